@@ -1,0 +1,25 @@
+# Options every target of the project shares.
+function(boltwick_options target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  # No fast-math and no contraction: float results must match worked examples bit for bit.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -ffp-contract=off)
+  if(BOLTWICK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# boltwick_library(name SOURCES...) : a static library whose headers are included as "folder/File.h".
+function(boltwick_library name)
+  add_library(${name} STATIC ${ARGN})
+  boltwick_options(${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# boltwick_tests(name LIBS... SOURCES...) : one GoogleTest executable, each test with a time-out.
+function(boltwick_tests name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  boltwick_options(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} boltwick_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+endfunction()

@@ -1,0 +1,167 @@
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace Engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::map<int, Log::Sink> sinks;
+    std::map<int, std::function<void(const LogMessage&)>> listeners;
+    std::vector<LogMessage> queued;
+    int nextHandle = 1;
+    bool stderrEnabled = true;
+    int fileFd = -1;
+};
+
+LogState& State() {
+    static LogState* state = new LogState();  // never destroyed: workers may log during exit
+    return *state;
+}
+
+std::atomic<std::thread::id> mainThreadId{};
+
+void WriteAll(int fd, const std::string& line) {
+    const char* p = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void SetMainThread() { mainThreadId = std::this_thread::get_id(); }
+bool IsMainThread() { return mainThreadId.load() == std::this_thread::get_id(); }
+
+void Log::Write(LogType type, std::string_view text) {
+    LogMessage message{type, std::string(text), {}};
+    std::vector<Sink> sinks;
+    std::vector<std::function<void(const LogMessage&)>> listeners;
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        std::string line = std::string(LogTypeName(type)) + ": " + message.Text + "\n";
+        if (s.stderrEnabled) WriteAll(2, line);
+        if (s.fileFd >= 0) WriteAll(s.fileFd, line);
+        for (auto& [h, sink] : s.sinks) sinks.push_back(sink);
+        if (IsMainThread()) {
+            for (auto& [h, l] : s.listeners) listeners.push_back(l);
+        } else if (!s.listeners.empty()) {
+            s.queued.push_back(message);
+        }
+    }
+    for (auto& sink : sinks) sink(message);
+    for (auto& l : listeners) {
+        try {
+            l(message);
+        } catch (...) {
+            // A failing listener must not recurse into the log it listens to.
+        }
+    }
+}
+
+void Log::PrintLine(std::string_view text) {
+    std::string line(text);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+int Log::AddSink(Sink sink) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int h = s.nextHandle++;
+    s.sinks[h] = std::move(sink);
+    return h;
+}
+
+void Log::RemoveSink(int handle) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.erase(handle);
+}
+
+void Log::SetStderrEnabled(bool enabled) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.stderrEnabled = enabled;
+}
+
+void Log::SetLogFile(const std::string& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.fileFd >= 0) ::close(s.fileFd);
+    s.fileFd = -1;
+    if (!path.empty()) s.fileFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+int Log::AddMainThreadListener(std::function<void(const LogMessage&)> listener) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int h = s.nextHandle++;
+    s.listeners[h] = std::move(listener);
+    return h;
+}
+
+void Log::RemoveMainThreadListener(int handle) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.listeners.erase(handle);
+}
+
+void Log::DeliverQueued() {
+    std::vector<LogMessage> queued;
+    std::vector<std::function<void(const LogMessage&)>> listeners;
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        queued.swap(s.queued);
+        for (auto& [h, l] : s.listeners) listeners.push_back(l);
+    }
+    for (auto& m : queued)
+        for (auto& l : listeners) {
+            try {
+                l(m);
+            } catch (...) {
+            }
+        }
+}
+
+void Log::Reset() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.clear();
+    s.listeners.clear();
+    s.queued.clear();
+    s.stderrEnabled = true;
+    if (s.fileFd >= 0) ::close(s.fileFd);
+    s.fileFd = -1;
+}
+
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#include "engine/core/Object.h"
+
+#include <atomic>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace {
+std::atomic<int32_t> nextId{0};
+thread_local RemapSession* currentSession = nullptr;
+}  // namespace
+
+int32_t NextInstanceId() { return ++nextId; }
+
+void LogCallbackException(const char* where) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("[Engine] ") + where + ": " + e.what());
+    } catch (...) {
+        Log::Exception(std::string("[Engine] ") + where + ": unknown exception");
+    }
+}
+
+Object::Object() : instanceId_(NextInstanceId()) {}
+Object::Object(std::string name) : instanceId_(NextInstanceId()), name_(std::move(name)) {}
+Object::Object(const Object& other)
+    : std::enable_shared_from_this<Object>(), instanceId_(NextInstanceId()), name_(other.name_) {}
+Object::~Object() = default;
+
+Signal<>& Object::Destroyed() {
+    if (!destroyedSignal_) destroyedSignal_ = std::make_unique<Signal<>>();
+    return *destroyedSignal_;
+}
+
+void Object::Destroy(Object* obj) {
+    if (!obj || obj->destroyed_) return;
+    obj->RequestDestroy();
+}
+
+void Object::RequestDestroy() {
+    // Assets and other plain objects die at once: nothing ticks them.
+    MarkDestroyed();
+}
+
+void Object::MarkDestroyed() {
+    if (destroyed_) return;
+    if (destroyedSignal_) destroyedSignal_->Raise();
+    destroyed_ = true;
+}
+
+RemapSession::RemapSession() : previous_(currentSession) { currentSession = this; }
+RemapSession::~RemapSession() { currentSession = previous_; }
+RemapSession* RemapSession::Current() { return currentSession; }
+
+void RemapSession::Apply() {
+    // Stop recording while retargeting.
+    currentSession = previous_;
+    for (RefBase* ref : refs_) {
+        auto it = map_.find(const_cast<Object*>(ref->Raw()));
+        if (it != map_.end()) ref->Retarget(it->second);
+    }
+    refs_.clear();
+    currentSession = this;
+}
+
+}  // namespace Engine

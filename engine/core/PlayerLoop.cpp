@@ -1,0 +1,189 @@
+#include "engine/core/PlayerLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+namespace {
+
+struct TimeState {
+    float delta = 0, unscaledDelta = 0, fixedDelta = 0.02f, timeScale = 1, pendingScale = 1;
+    double time = 0, unscaledTime = 0, fixedOwed = 0;
+    int64_t frames = 0;
+    bool inFixed = false;
+};
+TimeState& T() {
+    static TimeState* t = new TimeState();
+    return *t;
+}
+
+struct HookEntry {
+    int handle;
+    int priority;
+    PlayerLoop::Hook fn;
+};
+struct LoopState {
+    std::vector<HookEntry> hooks[static_cast<int>(LoopPhase::Count)];
+    std::vector<std::function<void()>> resets;
+    int nextHandle = 1;
+};
+LoopState& L() {
+    static LoopState* l = new LoopState();
+    return *l;
+}
+
+const auto processStart = std::chrono::steady_clock::now();
+
+void RunHooks(LoopPhase phase) {
+    auto hooks = L().hooks[static_cast<int>(phase)];
+    for (auto& h : hooks) {
+        try {
+            h.fn();
+        } catch (...) {
+            LogCallbackException("player loop hook");
+        }
+    }
+}
+
+constexpr int kMaxFixedStepsPerFrame = 16;
+
+}  // namespace
+
+float Time::DeltaTime() { return T().inFixed ? T().fixedDelta : T().delta; }
+float Time::UnscaledDeltaTime() { return T().unscaledDelta; }
+float Time::FixedDeltaTime() { return T().fixedDelta; }
+void Time::SetFixedDeltaTime(float step) { T().fixedDelta = std::max(0.0001f, step); }
+float Time::TimeScale() { return T().pendingScale; }
+void Time::SetTimeScale(float scale) { T().pendingScale = std::max(0.0f, scale); }
+double Time::TimeSinceStart() { return T().time; }
+double Time::UnscaledTimeSinceStart() { return T().unscaledTime; }
+int64_t Time::FrameCount() { return T().frames; }
+bool Time::InFixedStep() { return T().inFixed; }
+double Time::RealtimeSinceStartup() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
+}
+void Time::Reset() { T() = TimeState{}; }
+
+int PlayerLoop::AddHook(LoopPhase phase, Hook hook, int priority) {
+    auto& l = L();
+    int handle = l.nextHandle++;
+    auto& list = l.hooks[static_cast<int>(phase)];
+    auto pos = std::upper_bound(list.begin(), list.end(), priority,
+                                [](int p, const HookEntry& e) { return p < e.priority; });
+    list.insert(pos, {handle, priority, std::move(hook)});
+    return handle;
+}
+
+void PlayerLoop::RemoveHook(int handle) {
+    for (auto& list : L().hooks)
+        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& e) { return e.handle == handle; }), list.end());
+}
+
+void PlayerLoop::Step(float dt) {
+    if (dt < 0) dt = 0;
+    auto& t = T();
+    // 1. clocks, due operations
+    t.timeScale = t.pendingScale;
+    t.unscaledDelta = dt;
+    t.delta = std::min(dt, 1.0f / 3.0f) * t.timeScale;
+    t.time += t.delta;
+    t.unscaledTime += dt;
+    t.frames++;
+    SceneManager::ProcessOperations(dt);
+    RunHooks(LoopPhase::EarlyFrame);
+    // 2. start point
+    World::StartPoint();
+    // 3. fixed steps
+    if (t.timeScale > 0) {
+        t.fixedOwed += t.delta;
+        int steps = 0;
+        while (t.fixedOwed + 1e-9 >= t.fixedDelta && steps < kMaxFixedStepsPerFrame) {
+            t.fixedOwed -= t.fixedDelta;
+            ++steps;
+            t.inFixed = true;
+            World::RunFixedUpdate();
+            RunHooks(LoopPhase::Physics);
+            RunHooks(LoopPhase::PostPhysics);
+            t.inFixed = false;
+        }
+        // Time owed beyond the cap is dropped rather than carried into a spiral.
+        if (steps == kMaxFixedStepsPerFrame) t.fixedOwed = std::min(t.fixedOwed, static_cast<double>(t.fixedDelta));
+    }
+    // 4. input
+    RunHooks(LoopPhase::Input);
+    // 5. start point, updates
+    World::StartPoint();
+    World::RunUpdate();
+    // 6. update tick
+    Log::DeliverQueued();
+    RunHooks(LoopPhase::UpdateTick);
+    // 7. tweens, then the models that advance per frame
+    RunHooks(LoopPhase::Tween);
+    RunHooks(LoopPhase::Advance);
+    // 8. late updates
+    World::RunLateUpdate();
+    RunHooks(LoopPhase::PostLate);
+    // 9. end of frame
+    RunHooks(LoopPhase::EndOfFrame);
+    // 10. deferred destroys
+    World::ProcessDestroys();
+}
+
+void PlayerLoop::StepFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+bool PlayerLoop::RunUntil(const std::function<bool()>& pred, int maxFrames, float dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        Step(dt);
+    }
+    return pred();
+}
+
+void PlayerLoop::RunRealtime(float targetFps, int64_t maxFrames, double maxSeconds) {
+    using clock = std::chrono::steady_clock;
+    const auto frameLength = std::chrono::duration<double>(1.0 / std::max(1.0f, targetFps));
+    auto start = clock::now();
+    auto last = start;
+    int64_t frames = 0;
+    while (!Application::QuitRequested()) {
+        auto now = clock::now();
+        float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
+        last = now;
+        Step(frames == 0 ? static_cast<float>(frameLength.count()) : dt);
+        ++frames;
+        if (maxFrames > 0 && frames >= maxFrames) break;
+        if (maxSeconds > 0 && std::chrono::duration<double>(clock::now() - start).count() >= maxSeconds) break;
+        auto next = now + std::chrono::duration_cast<clock::duration>(frameLength);
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void PlayerLoop::OnReset(std::function<void()> fn) { L().resets.push_back(std::move(fn)); }
+
+void PlayerLoop::Reset() {
+    for (auto& fn : L().resets) {
+        try {
+            fn();
+        } catch (...) {
+            LogCallbackException("engine reset");
+        }
+    }
+    SceneManager::Reset();
+    Templates::Reset();
+    World::ProcessDestroys();
+    World::Reset();
+    Time::Reset();
+    SetMainThread();
+}
+
+}  // namespace Engine

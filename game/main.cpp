@@ -1,0 +1,84 @@
+// The boltwick executable: parses the options, registers the scenes and runs the player loop.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/scenes/SceneTable.h"
+
+namespace {
+
+void Usage() {
+    Engine::Log::PrintLine(
+        "usage: boltwick [--data DIR] [--language NAME] [--seed N] [--frames N] [--seconds S]\n"
+        "                [--settings FILE] [--set name=value]");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Engine::SetMainThread();
+    int64_t frames = 0;
+    double seconds = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--data") {
+            std::string dir = next();
+            Engine::Application::SetPersistentDataPath(dir + "/persistent");
+            Engine::Application::SetDataPath(dir + "/app");
+        } else if (arg == "--language") {
+            auto lang = Engine::LanguageFromName(next());
+            if (!lang) {
+                Engine::Log::Error("[Boltwick] unknown language");
+                return 2;
+            }
+            Engine::Application::SetDeviceLanguage(*lang);
+        } else if (arg == "--seed") {
+            Engine::Random::InitState(static_cast<uint32_t>(std::strtoul(next().c_str(), nullptr, 10)));
+        } else if (arg == "--frames") {
+            frames = std::strtoll(next().c_str(), nullptr, 10);
+        } else if (arg == "--seconds") {
+            seconds = std::strtod(next().c_str(), nullptr);
+        } else if (arg == "--settings") {
+            std::string path = next();
+            if (!Engine::Application::LoadSettingsFile(path)) {
+                Engine::Log::Error("[Boltwick] cannot read the settings file " + path);
+                return 2;
+            }
+        } else if (arg == "--set") {
+            std::string kv = next();
+            auto eq = kv.find('=');
+            if (eq == std::string::npos) {
+                Usage();
+                return 2;
+            }
+            Engine::Application::SetSetting(kv.substr(0, eq), kv.substr(eq + 1));
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    Engine::Log::SetLogFile(Engine::Application::PersistentDataPath() + "/log.txt");
+    Boltwick::Game::RegisterScenes();
+    Engine::SceneManager::LoadScene(0);
+    Engine::Log::Info("[Boltwick] started");
+    Engine::PlayerLoop::RunRealtime(60.0f, frames, seconds);
+    Engine::Log::Info("[Boltwick] stopped after " + std::to_string(Engine::Time::FrameCount()) + " frames");
+    Engine::PlayerLoop::Reset();
+    return 0;
+}

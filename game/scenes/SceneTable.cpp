@@ -1,0 +1,24 @@
+#include "game/scenes/SceneTable.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+
+namespace Boltwick::Game {
+
+const char* SceneName(int buildIndex) {
+    static const char* const names[kSceneCount] = {
+        "Loading", "Login", "Menu", "Location1", "Location2", "Location3", "Garage1", "Garage2", "Garage3",
+        "Garage4", "Showroom", "Track1", "Track2", "Track3", "Track4", "Track5", "Track6", "Track7", "Track8",
+        "Track9", "Track10", "Track11", "Track12", "Track13", "Track14", "Track15", "Track16", "Track17",
+        "Track18", "Track19", "Track20", "Track21", "Track22", "Track23", "Track24", "Track25", "Track26",
+        "Track27", "Track28", "Empty"};
+    return buildIndex >= 0 && buildIndex < kSceneCount ? names[buildIndex] : "";
+}
+
+void RegisterScenes() {
+    // Builders are filled in as the scenes' features land; until then a scene is empty.
+    for (int i = 0; i < kSceneCount; ++i) Engine::SceneManager::Register(i, SceneName(i), [](Engine::Scene&) {});
+}
+
+}  // namespace Boltwick::Game
