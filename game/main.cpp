@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/storage/AtomicFile.h"
 #include "game/scenes/SceneTable.h"
 
 namespace {
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Half-written files of a run that was cut off go before anything writes there again.
+    Engine::RemoveLeftoverTemporaries(Engine::Application::PersistentDataPath());
     Engine::Log::SetLogFile(Engine::Application::PersistentDataPath() + "/log.txt");
     Boltwick::Game::RegisterScenes();
     Engine::SceneManager::LoadScene(0);

@@ -56,7 +56,7 @@ void EndScene(std::unique_ptr<Scene> scene) {
             World::CollectComponents(root.get(), comps);
             for (auto* c : comps) World::Disable(c);
         }
-    for (auto& root : roots) World::DestroyObjectNow(root.get());
+    for (auto& root : roots) World::DestroyObjectNow(root.get(), false);
     scene->roots_.clear();
     if (s.active == scene.get()) s.active = nullptr;
     Scene& ref = *scene;

@@ -41,9 +41,9 @@ void Rebuild() {
     for (Component* c : all) {
         if (!c->HasAwoken() || c->IsDestroyed()) continue;
         auto sp = std::static_pointer_cast<Component>(c->shared_from_this());
-        w.fixedList.push_back(sp);
-        w.updateList.push_back(sp);
-        w.lateList.push_back(std::move(sp));
+        if (World::WantsFixed(c)) w.fixedList.push_back(sp);
+        if (World::WantsUpdate(c)) w.updateList.push_back(sp);
+        if (World::WantsLate(c)) w.lateList.push_back(std::move(sp));
     }
     auto byOrder = [](const std::shared_ptr<Component>& a, const std::shared_ptr<Component>& b) {
         return a->ExecutionOrder() < b->ExecutionOrder();
@@ -139,46 +139,43 @@ void World::StartPoint() {
     }
 }
 
+namespace {
+// Walks one callback list; entries whose component turned out not to need the callback are
+// dropped after the pass, so later frames skip them for free.
+template <class Wants, class Call>
+void RunPass(std::vector<std::shared_ptr<Component>>& list, Wants wants, Call call, const char* what) {
+    bool prune = false;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        // The components are spread over the heap; fetching ahead hides most of the misses.
+        if (i + 8 < n) __builtin_prefetch(list[i + 8].get());
+        Component* c = list[i].get();
+        if (!c->IsActiveAndEnabled() || !c->HasStarted() || World::PendingDestroy(c)) continue;
+        try {
+            call(c);
+        } catch (...) {
+            LogCallbackException(what);
+        }
+        if (!wants(c)) prune = true;
+    }
+    if (prune)
+        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& c) { return !wants(c.get()); }), list.end());
+}
+}  // namespace
+
 void World::RunFixedUpdate() {
     if (W().dirty) Rebuild();
-    auto& list = W().fixedList;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i].get();
-        if (!c->wantsFixed_ || !c->enabledCalled_ || !c->started_ || c->pendingDestroy_) continue;
-        try {
-            c->FixedUpdate();
-        } catch (...) {
-            LogCallbackException("FixedUpdate");
-        }
-    }
+    RunPass(W().fixedList, [](const Component* c) { return WantsFixed(c); }, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
 }
 
 void World::RunUpdate() {
     if (W().dirty) Rebuild();
-    auto& list = W().updateList;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i].get();
-        if (!c->wantsUpdate_ || !c->enabledCalled_ || !c->started_ || c->pendingDestroy_) continue;
-        try {
-            c->Update();
-        } catch (...) {
-            LogCallbackException("Update");
-        }
-    }
+    RunPass(W().updateList, [](const Component* c) { return WantsUpdate(c); }, [](Component* c) { c->Update(); }, "Update");
 }
 
 void World::RunLateUpdate() {
     if (W().dirty) Rebuild();
-    auto& list = W().lateList;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i].get();
-        if (!c->wantsLate_ || !c->enabledCalled_ || !c->started_ || c->pendingDestroy_) continue;
-        try {
-            c->LateUpdate();
-        } catch (...) {
-            LogCallbackException("LateUpdate");
-        }
-    }
+    RunPass(W().lateList, [](const Component* c) { return WantsLate(c); }, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
 }
 
 void World::QueueDestroy(Object* obj) {
@@ -201,7 +198,7 @@ void World::ProcessDestroys() {
     }
 }
 
-void World::DestroyObjectNow(SceneObject* obj) {
+void World::DestroyObjectNow(SceneObject* obj, bool detach) {
     if (!obj || obj->IsDestroyed()) return;
     auto keepObj = std::static_pointer_cast<SceneObject>(obj->shared_from_this());
     std::vector<SceneObject*> objects;
@@ -230,10 +227,8 @@ void World::DestroyObjectNow(SceneObject* obj) {
 
     // Release it from its parent or scene.
     std::vector<std::shared_ptr<SceneObject>>* list = nullptr;
-    if (obj->parent_)
-        list = &obj->parent_->children_;
-    else if (obj->scene_)
-        list = &obj->scene_->roots_;
+    // Without detach the caller drops the whole list at once (a scene's roots).
+    if (detach) list = obj->parent_ ? &obj->parent_->children_ : (obj->scene_ ? &obj->scene_->roots_ : nullptr);
     if (list) {
         auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == obj; });
         if (it != list->end()) list->erase(it);

@@ -18,6 +18,11 @@ public:
     // The callbacks for active-in-hierarchy changes collected by SceneObject.
     static void ApplyActivation(const std::vector<Component*>& on, const std::vector<Component*>& off);
 
+    static bool WantsFixed(const Component* c) { return c->wantsFixed_; }
+    static bool WantsUpdate(const Component* c) { return c->wantsUpdate_; }
+    static bool WantsLate(const Component* c) { return c->wantsLate_; }
+    static bool PendingDestroy(const Component* c) { return c->pendingDestroy_; }
+
     static void StartPoint();
     static void RunFixedUpdate();
     static void RunUpdate();
@@ -26,7 +31,7 @@ public:
     static void QueueDestroy(Object* obj);
     static void ProcessDestroys();
     // Disable, OnDestroy and release at once (scene unload, deferred destroy).
-    static void DestroyObjectNow(SceneObject* obj);
+    static void DestroyObjectNow(SceneObject* obj, bool detach = true);
     static void DestroyComponentNow(Component* c);
 
     // The cached callback lists follow the hierarchy; any structural change marks them stale.
