@@ -35,6 +35,8 @@ struct SceneState {
     Scene* active = nullptr;
     std::vector<std::unique_ptr<Scene>> graveyard;  // unloaded scenes, freed at the next frame
     std::vector<PendingOp> ops;
+    std::vector<std::function<void()>> startupHooks;
+    bool startupRan = false;
     int nextHandle = 1;
     Signal<Scene&, LoadSceneMode> loadedSignal;
     Signal<Scene&> unloadedSignal;
@@ -107,6 +109,16 @@ Scene* DoLoad(int buildIndex, LoadSceneMode mode) {
     World::MarkOrderDirty();
     World::Wake(std::move(comps));
     s.loadedSignal.Raise(*raw, mode);
+    if (buildIndex == 0 && !s.startupRan) {
+        s.startupRan = true;
+        for (auto& hook : s.startupHooks) {
+            try {
+                hook();
+            } catch (...) {
+                LogCallbackException("start-up hook");
+            }
+        }
+    }
     return raw;
 }
 
@@ -157,6 +169,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
     s.ops.push_back({op, buildIndex, LoadSceneMode::Additive, true, 0.0f, 0.0f});
     return op;
 }
+
+void SceneManager::AddStartupHook(std::function<void()> hook) { S().startupHooks.push_back(std::move(hook)); }
 
 void SceneManager::SetLoadTime(int buildIndex, float seconds) { S().loadTimes[buildIndex] = seconds; }
 
@@ -249,6 +263,9 @@ void SceneManager::Reset() {
     s.table.clear();
     s.loadTimes.clear();
     s.active = nullptr;
+    // A fresh engine starts with no start-up hooks; tests register the ones they need.
+    s.startupRan = false;
+    s.startupHooks.clear();
     s.loadedSignal.RemoveAll();
     s.unloadedSignal.RemoveAll();
 }

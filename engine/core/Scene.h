@@ -78,6 +78,10 @@ public:
     // Loaded scenes in load order, the keep-alive scene last (the search order).
     static std::vector<Scene*> SearchOrder();
 
+    // Runs once per process, after the first load of build index 0 woke its objects and before its
+    // first frame. The hooks' mutual order is unspecified. Registered at program start; Reset drops them.
+    static void AddStartupHook(std::function<void()> hook);
+
     static Signal<Scene&, LoadSceneMode>& SceneLoaded();
     static Signal<Scene&>& SceneUnloaded();
 

@@ -147,3 +147,18 @@ TEST_F(SceneTest, SearchesSkipInactiveObjects) {
     EXPECT_EQ(everywhere.size(), 2u);
     EXPECT_NE(std::find(everywhere.begin(), everywhere.end(), probe), everywhere.end());
 }
+
+TEST_F(SceneTest, StartupHooksRunOnceAfterTheFirstSceneWoke) {
+    int runs = 0;
+    bool sawWoken = false;
+    SceneManager::AddStartupHook([&] {
+        ++runs;
+        sawWoken = std::find(events.begin(), events.end(), "s0.Awake") != events.end();
+    });
+    SceneManager::LoadScene(1);
+    EXPECT_EQ(runs, 0);  // only build index 0 triggers them
+    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(sawWoken);
+}
