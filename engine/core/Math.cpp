@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Format.h"
+
 namespace Engine {
 namespace {
-
-int32_t Saturate(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 float WrapDegrees(float a) {
     a = std::fmod(a, 360.0f);
@@ -51,10 +46,10 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
     return output;
 }
 
-int32_t Mathf::RoundToInt(float v) { return Saturate(std::nearbyint(static_cast<double>(v))); }
-int32_t Mathf::FloorToInt(float v) { return Saturate(std::floor(static_cast<double>(v))); }
-int32_t Mathf::CeilToInt(float v) { return Saturate(std::ceil(static_cast<double>(v))); }
-int32_t Mathf::TruncToInt(float v) { return Saturate(std::trunc(static_cast<double>(v))); }
+int32_t Mathf::RoundToInt(float v) { return RoundToInt32(v); }
+int32_t Mathf::FloorToInt(float v) { return FloorToInt32(v); }
+int32_t Mathf::CeilToInt(float v) { return CeilToInt32(v); }
+int32_t Mathf::TruncToInt(float v) { return TruncToInt32(v); }
 
 Vector2 Vector2::Normalized() const {
     float m = Magnitude();

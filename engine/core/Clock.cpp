@@ -1,0 +1,169 @@
+#include "engine/core/Clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+
+namespace Engine {
+namespace {
+
+struct ClockState {
+    std::mutex mutex;
+    std::shared_ptr<UtcClock> source;     // null: the system clock
+    std::optional<TimeSpan> fixedOffset;  // null: the system time zone
+};
+
+ClockState& State() {
+    static ClockState* state = new ClockState();  // never destroyed: workers may read it during exit
+    return *state;
+}
+
+SystemUtcClock& SystemClock() {
+    static SystemUtcClock clock;
+    return clock;
+}
+
+std::shared_ptr<UtcClock> CurrentSource() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.source;
+}
+
+// The system time zone's offset at a Unix time, from the C library's zone rules.
+TimeSpan SystemOffsetAt(std::int64_t unixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    if (::localtime_r(&t, &local) == nullptr) return TimeSpan::Zero();
+    return TimeSpan::FromTicks(static_cast<std::int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond);
+}
+
+std::int64_t UnixSeconds(const DateTime& t) {
+    // Floor division so that times before 1970 map to the right second.
+    const std::int64_t ticks = t.Ticks() - DateTime::UnixEpochTicks;
+    std::int64_t s = ticks / TimeSpan::TicksPerSecond;
+    if (ticks % TimeSpan::TicksPerSecond < 0) --s;
+    return s;
+}
+
+}  // namespace
+
+DateTime SystemUtcClock::UtcNow() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since);
+    return DateTime(DateTime::UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
+}
+
+ManualUtcClock::ManualUtcClock(DateTime start) {
+    Set(start);
+}
+
+DateTime ManualUtcClock::UtcNow() {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+void ManualUtcClock::Set(DateTime utc) {
+    const DateTime value =
+        utc.Kind() == DateTimeKind::Local ? utc.ToUniversalTime() : utc.WithKind(DateTimeKind::Utc);
+    std::lock_guard lock(mutex_);
+    now_ = value;
+}
+
+void ManualUtcClock::Advance(TimeSpan span) {
+    std::lock_guard lock(mutex_);
+    now_ = now_.Add(span);
+}
+
+DateTime Clock::UtcNow() {
+    const auto source = CurrentSource();
+    return source ? source->UtcNow().WithKind(DateTimeKind::Utc) : SystemClock().UtcNow();
+}
+
+DateTime Clock::Now() {
+    return UtcNow().ToLocalTime();
+}
+
+void Clock::SetSource(std::shared_ptr<UtcClock> source) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.source = std::move(source);
+}
+
+std::shared_ptr<UtcClock> Clock::Source() {
+    auto source = CurrentSource();
+    if (source) return source;
+    // The system clock lives for the whole process; hand it out without ownership.
+    return std::shared_ptr<UtcClock>(std::shared_ptr<UtcClock>(), &SystemClock());
+}
+
+namespace {
+std::shared_ptr<ManualUtcClock> ManualClock() {
+    auto current = CurrentSource();
+    if (auto manual = std::dynamic_pointer_cast<ManualUtcClock>(current)) return manual;
+    // Read the old source outside the lock: a caller's clock may itself call into Clock.
+    const DateTime start = (current ? current->UtcNow() : SystemClock().UtcNow()).WithKind(DateTimeKind::Utc);
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    auto manual = std::dynamic_pointer_cast<ManualUtcClock>(s.source);
+    if (!manual) {
+        manual = std::make_shared<ManualUtcClock>(start);
+        s.source = manual;
+    }
+    return manual;
+}
+}  // namespace
+
+void Clock::SetUtcNow(DateTime utc) {
+    ManualClock()->Set(utc);
+}
+
+void Clock::Advance(TimeSpan span) {
+    ManualClock()->Advance(span);
+}
+
+void Clock::SetLocalOffset(TimeSpan offset) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.fixedOffset = offset;
+}
+
+void Clock::UseSystemTimeZone() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.fixedOffset.reset();
+}
+
+TimeSpan Clock::LocalOffset() {
+    return UtcOffsetAt(UtcNow());
+}
+
+TimeSpan Clock::UtcOffsetAt(DateTime utc) {
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        if (s.fixedOffset) return *s.fixedOffset;
+    }
+    return SystemOffsetAt(UnixSeconds(utc));
+}
+
+TimeSpan Clock::UtcOffsetForLocal(DateTime local) {
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        if (s.fixedOffset) return *s.fixedOffset;
+    }
+    // Take the offset at the wall time read as UTC, then the offset at the instant that gives.
+    const std::int64_t wall = UnixSeconds(local);
+    const TimeSpan guess = SystemOffsetAt(wall);
+    return SystemOffsetAt(wall - guess.Ticks() / TimeSpan::TicksPerSecond);
+}
+
+void Clock::Reset() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.source.reset();
+    s.fixedOffset.reset();
+}
+
+}  // namespace Engine
