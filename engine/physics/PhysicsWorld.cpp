@@ -1,0 +1,992 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsMath.h"
+
+namespace Engine::PhysicsDetail {
+namespace {
+
+PhysicsWorld* g_world = nullptr;
+uint64_t g_epoch = 0;
+
+// Bullet marks static and kinematic objects; we decide pairs ourselves (see CategoriesMeet).
+constexpr int kGroup = 1;
+constexpr int kMask = -1;
+
+bool CategoriesMeet(Category a, Category b) {
+    // Rows and columns: Dynamic, Kinematic, Static, BodyTrigger, StaticTrigger.
+    static constexpr bool table[5][5] = {
+        {true, true, true, true, true},     // a dynamic body meets everything
+        {true, false, false, true, true},   // kinematic: no collisions with kinematic or static
+        {true, false, false, true, false},  // static: only with something that has a body
+        {true, true, true, true, true},     // a trigger on a body meets everything
+        {true, true, false, true, false},   // a static trigger needs a body on the other side
+    };
+    return table[static_cast<int>(a)][static_cast<int>(b)];
+}
+
+struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* t0 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* t1 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!t0 || !t1 || !g_world)
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+        return g_world->PairAllowed(*t0, *t1);
+    }
+};
+
+// Compound children on layers the matrix keeps apart never touch.
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* r0 = static_cast<const ColliderRec*>(s0->getUserPointer());
+    auto* r1 = static_cast<const ColliderRec*>(s1->getUserPointer());
+    if (!g_world || !r0 || !r1) return true;
+    return g_world->LayersMeet(r0->layer, r1->layer);
+}
+
+void InstallOnce() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    PlayerLoop::AddHook(LoopPhase::Physics, [] {
+        if (g_world) g_world->Step(Time::FixedDeltaTime());
+    });
+    PlayerLoop::OnReset([] {
+        delete g_world;
+        g_world = nullptr;
+    });
+}
+
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().isZero() && t.getBasis() == btMatrix3x3::getIdentity();
+}
+
+Vector3 CentreOf(const Collider& c) {
+    switch (c.ShapeType()) {
+        case Collider::Shape::Box: return static_cast<const BoxCollider&>(c).Center();
+        case Collider::Shape::Sphere: return static_cast<const SphereCollider&>(c).Center();
+        case Collider::Shape::Capsule: return static_cast<const CapsuleCollider&>(c).Center();
+        case Collider::Shape::Mesh: break;
+    }
+    return {};
+}
+
+bool IsConcaveMesh(const Collider& c) {
+    return c.ShapeType() == Collider::Shape::Mesh && !static_cast<const MeshCollider&>(c).Convex();
+}
+
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+std::string PathOf(const Component* c) {
+    return c && c->gameObject() ? c->gameObject()->Path() : std::string("?");
+}
+
+int Depth(const SceneObject* o) {
+    int d = 0;
+    for (const SceneObject* p = o->Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+// ---- life ----
+
+PhysicsWorld& PhysicsWorld::Instance() {
+    InstallOnce();
+    if (!g_world) g_world = new PhysicsWorld();
+    return *g_world;
+}
+
+PhysicsWorld* PhysicsWorld::IfExists() { return g_world; }
+
+uint64_t PhysicsWorld::Epoch() { return g_epoch; }
+
+PhysicsWorld::PhysicsWorld() {
+    ++g_epoch;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    filter_ = std::make_unique<Filter>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(btVector3(0, -9.81f, 0));
+    // Static objects sleep and are refreshed by hand when code moves them.
+    world_->setForceUpdateAllAabbs(false);
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    gCompoundChildShapePairCallback = &ChildPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+    std::fill(std::begin(matrix_), std::end(matrix_), 0xFFFFFFFFu);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& j : joints_) DropJointConstraint(*j);
+    for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i) {
+        btCollisionObject* o = world_->getCollisionObjectArray()[i];
+        if (auto* b = btRigidBody::upcast(o))
+            world_->removeRigidBody(b);
+        else
+            world_->removeCollisionObject(o);
+    }
+    gCompoundChildShapePairCallback = nullptr;
+    gCompoundCompoundChildShapePairCallback = nullptr;
+}
+
+// ---- registration ----
+
+ColliderRec* PhysicsWorld::Rec(const Collider* c) const {
+    return c && c->rec_ && c->recEpoch_ == g_epoch ? c->rec_ : nullptr;
+}
+BodyRec* PhysicsWorld::Rec(const Rigidbody* rb) const {
+    return rb && rb->rec_ && rb->recEpoch_ == g_epoch ? rb->rec_ : nullptr;
+}
+JointRec* PhysicsWorld::Rec(const HingeJoint* j) const {
+    return j && j->rec_ && j->recEpoch_ == g_epoch ? j->rec_ : nullptr;
+}
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (Rec(c)) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = c;
+    rec->id = c->GetInstanceID();
+    rec->serial = nextSerial_++;
+    c->rec_ = rec.get();
+    c->recEpoch_ = g_epoch;
+    colliders_.push_back(std::move(rec));
+    structDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    ColliderRec* r = Rec(c);
+    if (!r) return;
+    Unplace(*r);
+    PurgePairs(r->id);
+    c->rec_ = nullptr;
+    auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](auto& p) { return p.get() == r; });
+    if (it != colliders_.end()) colliders_.erase(it);
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c) {
+    if (ColliderRec* r = Rec(c)) {
+        r->shapeDirty = true;
+        r->placeDirty = true;
+        structDirty_ = true;
+    }
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (Rec(rb)) return;
+    auto b = std::make_unique<BodyRec>();
+    b->rb = rb;
+    b->id = rb->GetInstanceID();
+    b->serial = nextSerial_++;
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass_, 1e-7f), nullptr, &b->empty, btVector3(1, 1, 1));
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserPointer(&b->tag);
+    b->tag.body = b.get();
+    Transform* t = rb->transform();
+    b->cachedPos = t->Position();
+    b->cachedRot = t->Rotation();
+    btTransform pose(ToBtRot(b->cachedRot), ToBt(b->cachedPos));
+    b->body->setWorldTransform(pose);
+    b->body->setInterpolationWorldTransform(pose);
+    b->body->setLinearVelocity(ToBt(rb->velocity_));
+    b->body->setAngularVelocity(ToBt(rb->angularVelocity_));
+    if (!bodyByObject_.emplace(rb->gameObject(), b.get()).second)
+        Log::Warning(fmt::format("[Physics] '{}' has more than one rigid body; its colliders follow the first",
+                                 PathOf(rb)));
+    rb->rec_ = b.get();
+    rb->recEpoch_ = g_epoch;
+    bodies_.push_back(std::move(b));
+    // Colliders below it may now belong to it.
+    for (auto& c : colliders_) c->placeDirty = true;
+    structDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    BodyRec* b = Rec(rb);
+    if (!b) return;
+    // Keep the last velocities for when the body comes back.
+    rb->velocity_ = FromBt(b->body->getLinearVelocity());
+    rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+    for (auto& c : colliders_) {
+        if (c->body != b) continue;
+        if (c->placement == Placement::Satellite) Unplace(*c);
+        c->placement = Placement::None;
+        c->body = nullptr;
+        c->childIndex = -1;
+        c->placeDirty = true;
+    }
+    b->children.clear();
+    if (b->inWorld) WakeAround(*b->body);
+    RemoveBodyFromWorld(*b);
+    for (auto& j : joints_)
+        if (j->own == b || j->connected == b) {
+            DropJointConstraint(*j);
+            j->dirty = true;
+        }
+    auto m = bodyByObject_.find(rb->gameObject());
+    if (m != bodyByObject_.end() && m->second == b) {
+        bodyByObject_.erase(m);
+        for (auto& other : bodies_)
+            if (other.get() != b && other->rb->gameObject() == rb->gameObject()) {
+                bodyByObject_.emplace(rb->gameObject(), other.get());
+                break;
+            }
+    }
+    rb->rec_ = nullptr;
+    auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& p) { return p.get() == b; });
+    if (it != bodies_.end()) bodies_.erase(it);
+    for (auto& c : colliders_) c->placeDirty = true;
+    structDirty_ = true;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody* rb) {
+    BodyRec* b = Rec(rb);
+    if (!b) return;
+    b->dirty = true;
+    // A mesh's placement depends on whether its body is kinematic.
+    for (auto& c : colliders_)
+        if (c->body == b) c->placeDirty = true;
+    structDirty_ = true;
+}
+
+void PhysicsWorld::AddJoint(HingeJoint* j) {
+    if (Rec(j)) return;
+    auto rec = std::make_unique<JointRec>();
+    rec->joint = j;
+    j->rec_ = rec.get();
+    j->recEpoch_ = g_epoch;
+    joints_.push_back(std::move(rec));
+}
+
+void PhysicsWorld::RemoveJoint(HingeJoint* j) {
+    JointRec* r = Rec(j);
+    if (!r) return;
+    DropJointConstraint(*r);
+    j->rec_ = nullptr;
+    auto it = std::find_if(joints_.begin(), joints_.end(), [&](auto& p) { return p.get() == r; });
+    if (it != joints_.end()) joints_.erase(it);
+}
+
+void PhysicsWorld::JointChanged(HingeJoint* j, bool reconnect) {
+    JointRec* r = Rec(j);
+    if (!r) return;
+    if (reconnect) {
+        r->dirty = true;
+        return;
+    }
+    if (!r->constraint) return;
+    if (j->UseLimits()) {
+        JointLimits l = j->Limits();
+        float lo = Mathf::Clamp(std::min(l.lower, l.upper), -180.0f, 180.0f) * Mathf::Deg2Rad;
+        float hi = Mathf::Clamp(std::max(l.lower, l.upper), -180.0f, 180.0f) * Mathf::Deg2Rad;
+        // Bullet's hinge angle runs the other way round (see JointAngle).
+        r->constraint->setLimit(-hi, -lo, 1.0f);
+    } else {
+        // Bullet leaves the hinge free when the lower limit is above the upper.
+        r->constraint->setLimit(1.0f, -1.0f);
+    }
+    float force = j->BreakForce();
+    r->constraint->setBreakingImpulseThreshold(std::isfinite(force) ? std::max(0.0f, force) * lastDt_ : SIMD_INFINITY);
+    r->own->body->activate(true);
+}
+
+float PhysicsWorld::JointAngle(const JointRec& j) const {
+    // Bullet measures body B against A the opposite way to a turn of B about the axis.
+    return j.constraint ? -j.constraint->getHingeAngle() : 0.0f;
+}
+
+BodyRec* PhysicsWorld::FindBody(SceneObject* obj) const {
+    for (SceneObject* o = obj; o; o = o->Parent())
+        if (auto it = bodyByObject_.find(o); it != bodyByObject_.end()) return it->second;
+    return nullptr;
+}
+
+// ---- observing transforms ----
+
+PhysicsWorld::Seen PhysicsWorld::See(const ColliderRec& r) const {
+    // One walk to the root: the frame up to the body's object (or the world), the lossy scale,
+    // and the body the collider belongs to. Built from local values only, so an unmoved
+    // hierarchy gives bit-identical results step after step.
+    Seen s;
+    Vector3 bodyScale = Vector3::One();
+    SceneObject* o = r.collider->gameObject();
+    for (SceneObject* x = o; x; x = x->Parent()) {
+        if (!s.body)
+            if (auto it = bodyByObject_.find(x); it != bodyByObject_.end()) s.body = it->second;
+        Transform* t = x->transform();
+        Vector3 ls = t->LocalScale();
+        if (!s.body) {
+            s.pos = t->LocalPosition() + t->LocalRotation() * Vector3::Scale(ls, s.pos);
+            s.rot = t->LocalRotation() * s.rot;
+        } else {
+            bodyScale = Vector3::Scale(ls, bodyScale);
+        }
+        s.scale = Vector3::Scale(ls, s.scale);
+    }
+    if (s.body) s.pos = Vector3::Scale(bodyScale, s.pos);
+    s.layer = o->Layer();
+    return s;
+}
+
+void PhysicsWorld::TakeSeen(ColliderRec& r, const Seen& s) {
+    r.framePos = s.pos;
+    r.frameRot = s.rot;
+    r.scale = s.scale;
+    r.layer = s.layer;
+    Vector3 centre = Vector3::Scale(CentreOf(*r.collider), s.scale);
+    r.shapeFrame = btTransform(ToBtRot(s.rot), ToBt(s.pos)) * btTransform(btQuaternion::getIdentity(), ToBt(centre));
+}
+
+void PhysicsWorld::Observe() {
+    for (auto& up : colliders_) {
+        ColliderRec& r = *up;
+        if (r.placeDirty || r.shapeDirty) continue;  // placed afresh by Flush
+        Seen s = See(r);
+        if (s.body != r.body || !(s.scale == r.scale)) {
+            r.placeDirty = true;
+            r.shapeDirty = r.shapeDirty || !(s.scale == r.scale);
+            structDirty_ = true;
+            continue;
+        }
+        ApplySeen(r, s);
+    }
+}
+
+void PhysicsWorld::ApplySeen(ColliderRec& r, const Seen& s) {
+    if (s.layer != r.layer) {
+        r.layer = s.layer;
+        if (r.placement == Placement::Child) {
+            r.body->dirty = true;
+            structDirty_ = true;
+        } else if (r.placement == Placement::Static || r.placement == Placement::Satellite) {
+            ReAdd(r);
+        }
+    }
+    if (s.pos == r.framePos && s.rot == r.frameRot) return;
+    TakeSeen(r, s);
+    r.poseDirty = true;
+    // A body that uses this collider's shape directly needs a compound once it is offset.
+    if (r.placement == Placement::Child && r.body && !r.body->compound) {
+        r.body->dirty = true;
+        structDirty_ = true;
+    }
+}
+
+void PhysicsWorld::UpdateTag(ObjectTag& tag) {
+    uint32_t with = 0;
+    for (int l = 0; l < 32; ++l)
+        if (tag.layers & (1u << l)) with |= matrix_[l];
+    tag.collidesWith = with;
+}
+
+bool PhysicsWorld::PairAllowed(const ObjectTag& a, const ObjectTag& b) const {
+    if (a.body && a.body == b.body) return false;
+    if (!CategoriesMeet(a.category, b.category)) return false;
+    return (a.collidesWith & b.layers) != 0;
+}
+
+// ---- structure ----
+
+void PhysicsWorld::Flush() {
+    if (!structDirty_) return;
+    structDirty_ = false;
+    if (refilterAll_) {
+        refilterAll_ = false;
+        for (auto& c : colliders_)
+            if (c->placement == Placement::Static || c->placement == Placement::Satellite) ReAdd(*c);
+        for (auto& b : bodies_) b->dirty = true;
+    }
+    for (auto& c : colliders_)
+        if (c->placeDirty || c->shapeDirty) Place(*c);
+    for (auto& b : bodies_)
+        if (b->dirty) RebuildBody(*b);
+}
+
+void PhysicsWorld::ReAdd(ColliderRec& r) {
+    if (!r.object) return;
+    r.tag.layers = 1u << r.layer;
+    UpdateTag(r.tag);
+    if (r.objectIsBody) {
+        auto* b = static_cast<btRigidBody*>(r.object.get());
+        world_->removeRigidBody(b);
+        world_->addRigidBody(b, kGroup, kMask);
+    } else {
+        int state = r.object->getActivationState();
+        world_->removeCollisionObject(r.object.get());
+        world_->addCollisionObject(r.object.get(), kGroup, kMask);
+        r.object->forceActivationState(state);
+    }
+}
+
+void PhysicsWorld::Unplace(ColliderRec& r) {
+    switch (r.placement) {
+        case Placement::Static:
+        case Placement::Satellite:
+            if (r.object) {
+                WakeAround(*r.object);
+                if (r.objectIsBody)
+                    world_->removeRigidBody(static_cast<btRigidBody*>(r.object.get()));
+                else
+                    world_->removeCollisionObject(r.object.get());
+                r.object.reset();
+            }
+            break;
+        case Placement::Child:
+            if (r.body) {
+                auto& ch = r.body->children;
+                ch.erase(std::remove(ch.begin(), ch.end(), &r), ch.end());
+                // Bullet must not see the body again before its shape is rebuilt.
+                RemoveBodyFromWorld(*r.body);
+            }
+            break;
+        case Placement::None:
+        case Placement::Ignored:
+            break;
+    }
+    r.placement = Placement::None;
+    r.body = nullptr;
+    r.childIndex = -1;
+    r.poseDirty = false;
+    r.placeDirty = true;
+}
+
+void PhysicsWorld::Place(ColliderRec& r) {
+    Collider& c = *r.collider;
+    Seen s = See(r);
+    BodyRec* body = s.body;
+    bool trigger = c.IsTrigger();
+    Placement want;
+    if (trigger)
+        want = body ? Placement::Satellite : Placement::Static;
+    else if (IsConcaveMesh(c))
+        want = body ? (body->rb->IsKinematic() ? Placement::Satellite : Placement::Ignored) : Placement::Static;
+    else
+        want = body ? Placement::Child : Placement::Static;
+
+    if (!r.shapeDirty && want == r.placement && body == r.body && trigger == r.trigger) {
+        r.placeDirty = false;
+        ApplySeen(r, s);
+        return;
+    }
+    Unplace(r);
+    r.trigger = trigger;
+    r.placeDirty = false;
+    if (want == Placement::Ignored) {
+        if (!r.warnedNonConvex)
+            Log::Error(fmt::format(
+                "[Physics] non-convex mesh collider on dynamic body '{}' is ignored; make it convex or the body kinematic",
+                PathOf(&c)));
+        r.warnedNonConvex = true;
+        r.placement = Placement::Ignored;
+        r.body = body;
+        TakeSeen(r, s);
+        return;
+    }
+    r.warnedNonConvex = false;
+    TakeSeen(r, s);
+    BuildShape(r);
+    r.body = body;
+    if (!r.shape) return;  // nothing to simulate (an empty mesh)
+
+    switch (want) {
+        case Placement::Static: {
+            r.object = std::make_unique<btCollisionObject>();
+            r.objectIsBody = false;
+            r.object->setCollisionShape(r.shape.get());
+            r.object->setWorldTransform(r.shapeFrame);
+            r.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                        (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+            r.tag = ObjectTag{};
+            r.tag.collider = &r;
+            r.tag.layers = 1u << r.layer;
+            r.tag.category = trigger ? Category::StaticTrigger : Category::Static;
+            r.tag.trigger = trigger;
+            UpdateTag(r.tag);
+            r.object->setUserPointer(&r.tag);
+            world_->addCollisionObject(r.object.get(), kGroup, kMask);
+            r.object->forceActivationState(ISLAND_SLEEPING);
+            break;
+        }
+        case Placement::Satellite: {
+            btTransform pose = body->body->getWorldTransform() * r.shapeFrame;
+            if (trigger) {
+                r.object = std::make_unique<btCollisionObject>();
+                r.objectIsBody = false;
+                r.object->setCollisionShape(r.shape.get());
+                r.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            } else {
+                // Kinematic: Bullet works out its velocity from its moves, so it pushes.
+                btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shape.get());
+                auto rb = std::make_unique<btRigidBody>(info);
+                rb->setCollisionFlags((rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
+                r.object = std::move(rb);
+                r.objectIsBody = true;
+            }
+            r.object->setWorldTransform(pose);
+            r.object->setInterpolationWorldTransform(pose);
+            r.tag = ObjectTag{};
+            r.tag.body = body;
+            r.tag.collider = &r;
+            r.tag.layers = 1u << r.layer;
+            r.tag.category = trigger ? Category::BodyTrigger : Category::Kinematic;
+            r.tag.trigger = trigger;
+            UpdateTag(r.tag);
+            r.object->setUserPointer(&r.tag);
+            if (r.objectIsBody)
+                world_->addRigidBody(static_cast<btRigidBody*>(r.object.get()), kGroup, kMask);
+            else
+                world_->addCollisionObject(r.object.get(), kGroup, kMask);
+            r.object->forceActivationState(DISABLE_DEACTIVATION);
+            break;
+        }
+        case Placement::Child: {
+            auto& ch = body->children;
+            auto pos = std::find_if(ch.begin(), ch.end(), [&](ColliderRec* o) { return o->serial > r.serial; });
+            ch.insert(pos, &r);
+            RemoveBodyFromWorld(*body);
+            break;
+        }
+        case Placement::None:
+        case Placement::Ignored:
+            return;
+    }
+    r.placement = want;
+}
+
+void PhysicsWorld::BuildShape(ColliderRec& r) {
+    r.shape.reset();
+    r.mesh.reset();
+    r.shapeDirty = false;
+    Collider& c = *r.collider;
+    Vector3 s = r.scale;
+    Vector3 a{std::fabs(Finite(s.x, 1)), std::fabs(Finite(s.y, 1)), std::fabs(Finite(s.z, 1))};
+    constexpr float kMin = 1e-4f;
+    switch (c.ShapeType()) {
+        case Collider::Shape::Box: {
+            Vector3 size = static_cast<BoxCollider&>(c).Size();
+            btVector3 half(std::max(kMin, std::fabs(Finite(size.x, 1)) * a.x * 0.5f),
+                           std::max(kMin, std::fabs(Finite(size.y, 1)) * a.y * 0.5f),
+                           std::max(kMin, std::fabs(Finite(size.z, 1)) * a.z * 0.5f));
+            auto box = std::make_unique<btBoxShape>(half);
+            // The margin lies inside a box; keep it smaller than the box.
+            float smallest = std::min({half.x(), half.y(), half.z()});
+            if (box->getMargin() > smallest * 0.5f) box->setMargin(smallest * 0.5f);
+            r.shape = std::move(box);
+            break;
+        }
+        case Collider::Shape::Sphere: {
+            float radius = std::fabs(Finite(static_cast<SphereCollider&>(c).Radius(), 0.5f)) * std::max({a.x, a.y, a.z});
+            r.shape = std::make_unique<btSphereShape>(std::max(kMin, radius));
+            break;
+        }
+        case Collider::Shape::Capsule: {
+            auto& cap = static_cast<CapsuleCollider&>(c);
+            int dir = cap.Direction() >= 0 && cap.Direction() <= 2 ? cap.Direction() : 1;
+            float along = dir == 0 ? a.x : (dir == 1 ? a.y : a.z);
+            float across = dir == 0 ? std::max(a.y, a.z) : (dir == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y));
+            float radius = std::max(kMin, std::fabs(Finite(cap.Radius(), 0.5f)) * across);
+            float height = std::fabs(Finite(cap.Height(), 2)) * along;
+            float cylinder = std::max(0.0f, height - 2 * radius);
+            if (dir == 0)
+                r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            else if (dir == 1)
+                r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            else
+                r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            break;
+        }
+        case Collider::Shape::Mesh: {
+            auto& mc = static_cast<MeshCollider&>(c);
+            const auto& src = mc.SharedMesh();
+            if (!src) return;
+            auto md = std::make_unique<MeshData>();
+            md->source = src;
+            const int nv = static_cast<int>(src->vertices.size());
+            md->vertices.reserve(src->vertices.size() * 3);
+            for (const Vector3& v : src->vertices) {
+                md->vertices.push_back(Finite(v.x, 0) * s.x);
+                md->vertices.push_back(Finite(v.y, 0) * s.y);
+                md->vertices.push_back(Finite(v.z, 0) * s.z);
+            }
+            int bad = 0;
+            const int nt = src->TriangleCount();
+            for (int t = 0; t < nt; ++t) {
+                int i0 = src->triangles[3 * t], i1 = src->triangles[3 * t + 1], i2 = src->triangles[3 * t + 2];
+                if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= nv || i1 >= nv || i2 >= nv) {
+                    ++bad;
+                    continue;
+                }
+                md->indices.insert(md->indices.end(), {i0, i1, i2});
+                md->sourceTriangle.push_back(t);
+            }
+            if (bad > 0 || src->triangles.size() % 3 != 0)
+                Log::Error(fmt::format("[Physics] mesh collider '{}': {} triangles with bad vertex indices dropped{}",
+                                       PathOf(&c), bad,
+                                       src->triangles.size() % 3 != 0 ? ", trailing indices ignored" : ""));
+            if (!src->uvs.empty() && !src->HasUvs())
+                Log::Error(fmt::format("[Physics] mesh collider '{}': {} UVs for {} vertices; texture coordinates off",
+                                       PathOf(&c), src->uvs.size(), src->vertices.size()));
+            if (mc.Convex()) {
+                if (nv == 0) return;
+                auto hull = std::make_unique<btConvexHullShape>(md->vertices.data(), nv, 3 * sizeof(btScalar));
+                hull->optimizeConvexHull();
+                hull->setMargin(0.01f);
+                r.shape = std::move(hull);
+            } else {
+                if (md->indices.empty()) return;
+                md->array = std::make_unique<btTriangleIndexVertexArray>(
+                    static_cast<int>(md->indices.size() / 3), md->indices.data(), 3 * sizeof(int), nv,
+                    md->vertices.data(), 3 * sizeof(btScalar));
+                r.shape = std::make_unique<btBvhTriangleMeshShape>(md->array.get(), true);
+            }
+            r.mesh = std::move(md);
+            break;
+        }
+    }
+    if (r.shape) r.shape->setUserPointer(&r);
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(BodyRec& b) {
+    if (b.inWorld) {
+        world_->removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+    b.dirty = true;
+    structDirty_ = true;
+}
+
+void PhysicsWorld::RebuildBody(BodyRec& b) {
+    if (b.inWorld) {
+        world_->removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+    b.dirty = false;
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    b.kinematic = rb.kinematic_;
+
+    std::unique_ptr<btCompoundShape> old = std::move(b.compound);
+    btCollisionShape* shape = &b.empty;
+    b.tag.collider = nullptr;
+    b.tag.layers = 0;
+    if (b.children.size() == 1 && IsIdentity(b.children[0]->shapeFrame)) {
+        shape = b.children[0]->shape.get();
+        b.tag.collider = b.children[0];
+        b.children[0]->childIndex = 0;
+    } else if (!b.children.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+        for (size_t i = 0; i < b.children.size(); ++i) {
+            b.compound->addChildShape(b.children[i]->shapeFrame, b.children[i]->shape.get());
+            b.children[i]->childIndex = static_cast<int>(i);
+        }
+        shape = b.compound.get();
+    }
+    for (ColliderRec* c : b.children) {
+        b.tag.layers |= 1u << c->layer;
+        c->poseDirty = false;
+    }
+    b.tag.category = b.kinematic ? Category::Kinematic : Category::Dynamic;
+    b.tag.trigger = false;
+    UpdateTag(b.tag);
+    body.setCollisionShape(shape);
+
+    const int keep = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                   btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) {
+        // setMassProps marks a massless body static; kinematic must win or Bullet never moves it.
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setCollisionFlags(keep | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        float mass = std::max(rb.mass_, 1e-7f);
+        btVector3 inertia(0, 0, 0);
+        if (shape != &b.empty)
+            shape->calculateLocalInertia(mass, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * (0.4f * mass);
+        body.setMassProps(mass, inertia);
+        body.setCollisionFlags(keep);
+        body.updateInertiaTensor();
+        body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
+    }
+    body.setAngularFactor(rb.freezeRotation_ ? 0.0f : 1.0f);
+    // Drag d per second: v' = -d v, so Bullet's per-second factor is 1 - e^-d.
+    body.setDamping(1.0f - std::exp(-std::max(0.0f, rb.drag_)), 1.0f - std::exp(-std::max(0.0f, rb.angularDrag_)));
+    if (rb.useGravity_)
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(rb.useGravity_ && !b.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
+    world_->addRigidBody(&body, kGroup, kMask);
+    b.inWorld = true;
+}
+
+// ---- joints ----
+
+void PhysicsWorld::DropJointConstraint(JointRec& j) {
+    if (j.constraint) {
+        world_->removeConstraint(j.constraint.get());
+        j.constraint.reset();
+    }
+    j.own = nullptr;
+    j.connected = nullptr;
+}
+
+void PhysicsWorld::RebuildJoint(JointRec& j) {
+    DropJointConstraint(j);
+    j.dirty = false;
+    HingeJoint& hj = *j.joint;
+    SceneObject* o = hj.gameObject();
+    auto it = bodyByObject_.find(o);
+    BodyRec* own = it != bodyByObject_.end() ? it->second : nullptr;
+    if (!own) {
+        if (!j.warned)
+            Log::Warning(fmt::format("[Physics] hinge joint on '{}' needs an active rigid body on its object", PathOf(&hj)));
+        j.warned = true;
+        return;
+    }
+    BodyRec* other = nullptr;
+    if (Rigidbody* conn = hj.connected_.Get()) {
+        other = Rec(conn);
+        if (!other) return;  // waits until the connected body is simulated
+        if (other == own) {
+            if (!j.warned) Log::Error(fmt::format("[Physics] hinge joint on '{}' is connected to its own body", PathOf(&hj)));
+            j.warned = true;
+            return;
+        }
+    }
+    if (!own->inWorld || (other && !other->inWorld)) return;
+    j.warned = false;
+
+    btVector3 axis = ToBt(hj.Axis());
+    if (!(axis.length2() > 1e-12f)) axis = btVector3(1, 0, 0);
+    axis.normalize();
+    j.axisLocal = axis;
+    btVector3 x, y;
+    btPlaneSpace1(axis, x, y);
+    // Bullet's hinge turns about the frame's z axis.
+    btMatrix3x3 basis(x.x(), y.x(), axis.x(), x.y(), y.y(), axis.y(), x.z(), y.z(), axis.z());
+    Vector3 scale = o->transform()->LossyScale();
+    btTransform frameOwn(basis, ToBt(Vector3::Scale(hj.Anchor(), scale)));
+    // The connected side (or the world) is body A; the hinge angle is this body's turn against it.
+    btRigidBody& a = other ? *other->body : btTypedConstraint::getFixedBody();
+    btTransform aWorld = other ? other->body->getWorldTransform() : btTransform::getIdentity();
+    btTransform frameA = aWorld.inverse() * own->body->getWorldTransform() * frameOwn;
+    j.constraint = std::make_unique<btHingeConstraint>(a, *own->body, frameA, frameOwn, false);
+    j.own = own;
+    j.connected = other;
+    world_->addConstraint(j.constraint.get(), true);
+    JointChanged(&hj, false);
+    if (other) other->body->activate(true);
+}
+
+void PhysicsWorld::ApplySprings() {
+    for (auto& up : joints_) {
+        JointRec& j = *up;
+        if (!j.constraint || !j.joint->UseSpring()) continue;
+        JointSpring sp = j.joint->Spring();
+        btRigidBody& own = *j.own->body;
+        btVector3 axis = own.getWorldTransform().getBasis() * j.axisLocal;
+        btVector3 w = own.getAngularVelocity();
+        if (j.connected) w -= j.connected->body->getAngularVelocity();
+        float angle = JointAngle(j);
+        float torque = Finite(sp.force, 0) * (Finite(sp.targetPosition, 0) * Mathf::Deg2Rad - angle) -
+                       Finite(sp.damper, 0) * w.dot(axis);
+        if (torque == 0.0f) continue;
+        if (!j.own->kinematic) {
+            own.applyTorque(axis * torque);
+            own.activate(true);
+        }
+        if (j.connected && !j.connected->kinematic) {
+            j.connected->body->applyTorque(axis * -torque);
+            j.connected->body->activate(true);
+        }
+    }
+}
+
+// ---- stepping ----
+
+void PhysicsWorld::UpdateSatellite(ColliderRec& r, bool teleport) {
+    btTransform pose = r.body->body->getWorldTransform() * r.shapeFrame;
+    r.object->setWorldTransform(pose);
+    // A kinematic satellite keeps its previous pose so Bullet derives its velocity from the move.
+    if (teleport || !r.objectIsBody) r.object->setInterpolationWorldTransform(pose);
+}
+
+void PhysicsWorld::PushPoses() {
+    for (auto& up : bodies_) {
+        BodyRec& b = *up;
+        Transform* t = b.rb->transform();
+        Vector3 pos = t->Position();
+        Quaternion rot = t->Rotation();
+        if (pos == b.cachedPos && rot == b.cachedRot) continue;
+        // Moved by code since the last sync.
+        b.cachedPos = pos;
+        b.cachedRot = rot;
+        btTransform pose(ToBtRot(rot), ToBt(pos));
+        b.body->setWorldTransform(pose);
+        if (!b.kinematic) {
+            b.body->setInterpolationWorldTransform(pose);
+            b.body->activate(true);
+        }
+        aabbsStale_ = true;
+    }
+    for (auto& up : colliders_) {
+        ColliderRec& r = *up;
+        if (r.placement == Placement::Satellite) {
+            UpdateSatellite(r, false);
+            aabbsStale_ = true;
+        }
+        if (!r.poseDirty) continue;
+        r.poseDirty = false;
+        if (r.placement == Placement::Static && r.object) {
+            WakeAround(*r.object);
+            r.object->setWorldTransform(r.shapeFrame);
+            world_->updateSingleAabb(r.object.get());
+            WakeAround(*r.object);
+        } else if (r.placement == Placement::Child && r.body && r.body->compound && r.childIndex >= 0) {
+            r.body->compound->updateChildTransform(r.childIndex, r.shapeFrame, true);
+            r.body->body->activate(true);
+            aabbsStale_ = true;
+        }
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Observe();
+    Flush();
+    PushPoses();
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject& o) {
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (other != self && !other->isStaticOrKinematicObject()) other->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = &o;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    btVector3 slack(0.05f, 0.05f, 0.05f);
+    broadphase_->aabbTest(lo - slack, hi + slack, waker);
+}
+
+void PhysicsWorld::RefreshAabbs() {
+    if (!aabbsStale_) return;
+    aabbsStale_ = false;
+    world_->updateAabbs();
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0)) return;
+    lastDt_ = dt;
+    Observe();
+    Flush();
+    PushPoses();
+    for (auto& j : joints_)
+        if (!j->broken && (j->dirty || !j->constraint)) RebuildJoint(*j);
+    ApplySprings();
+    for (auto& b : bodies_) {
+        b->preVelocity = FromBt(b->body->getLinearVelocity());
+        b->activeBeforeStep = b->body->isActive();
+    }
+
+    world_->stepSimulation(dt, 0, dt);
+
+    for (auto& b : bodies_)
+        if (b->kinematic) b->preVelocity = FromBt(b->body->getLinearVelocity());
+    for (auto& j : joints_)
+        if (j->constraint && !j->constraint->isEnabled()) {
+            DropJointConstraint(*j);
+            j->broken = true;
+            Object::Destroy(j->joint);
+        }
+    WriteBack();
+    for (auto& up : colliders_)
+        if (up->placement == Placement::Satellite && up->body && !up->body->kinematic) UpdateSatellite(*up, true);
+    aabbsStale_ = true;
+    GatherContacts();
+    Deliver();
+}
+
+void PhysicsWorld::WriteBack() {
+    deferred_.clear();
+    for (auto& up : bodies_) {
+        BodyRec& b = *up;
+        if (b.kinematic || !b.inWorld) continue;
+        if (!b.activeBeforeStep && !b.body->isActive()) continue;
+        SceneObject* o = b.rb->gameObject();
+        if (o->Parent()) {
+            deferred_.emplace_back(Depth(o), &b);
+            continue;
+        }
+        const btTransform& pose = b.body->getWorldTransform();
+        b.cachedPos = FromBt(pose.getOrigin());
+        b.cachedRot = FromBtRot(pose.getRotation());
+        Transform* t = o->transform();
+        t->SetLocalPosition(b.cachedPos);
+        t->SetLocalRotation(b.cachedRot);
+    }
+    if (deferred_.empty()) return;
+    // Parents first, so a child's world pose is set against its parent's new one.
+    std::stable_sort(deferred_.begin(), deferred_.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : deferred_) {
+        const btTransform& pose = b->body->getWorldTransform();
+        b->rb->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBtRot(pose.getRotation()));
+    }
+    for (auto& [depth, b] : deferred_) {
+        Transform* t = b->rb->transform();
+        b->cachedPos = t->Position();
+        b->cachedRot = t->Rotation();
+    }
+}
+
+// ---- settings ----
+
+void PhysicsWorld::SetIgnoreLayers(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    uint32_t before = matrix_[a];
+    if (ignore) {
+        matrix_[a] &= ~(1u << b);
+        matrix_[b] &= ~(1u << a);
+    } else {
+        matrix_[a] |= 1u << b;
+        matrix_[b] |= 1u << a;
+    }
+    if (matrix_[a] == before) return;
+    refilterAll_ = true;
+    structDirty_ = true;
+}
+
+Vector3 PhysicsWorld::Gravity() const { return FromBt(world_->getGravity()); }
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    world_->setGravity(ToBt(g));
+    for (auto& b : bodies_)
+        if (b->rb->useGravity_ && !b->kinematic) {
+            b->body->setGravity(ToBt(g));
+            b->body->activate(true);
+        }
+}
+
+}  // namespace Engine::PhysicsDetail
