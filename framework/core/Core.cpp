@@ -1,0 +1,107 @@
+#include "framework/core/Core.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "framework/core/IComponentWrapper.h"
+#include "framework/core/ManagerUpdate.h"
+
+namespace Halcyra {
+
+using Extensions::HashCodeTypeTool;
+
+std::shared_ptr<Core> Core::_instance;
+
+Core::Core() = default;
+Core::~Core() = default;
+
+std::shared_ptr<Core> Core::Create() {
+    // A fresh engine in tests starts without a Core; nothing else ever clears Instance.
+    static const bool resetHooked = [] {
+        Engine::PlayerLoop::OnReset([] { _instance.reset(); });
+        return true;
+    }();
+    (void)resetHooked;
+    std::shared_ptr<Core> core(new Core());
+    _instance = core;
+    return core;
+}
+
+void Core::AddComponent(const Components::ComponentOffer& offer) {
+    const ObjectRef& object = offer.Object;
+    if (object.IsUntracked()) {
+        Engine::Log::Error(fmt::format("[Core] {} is not owned by a shared_ptr or the engine; not registered",
+                                       HashCodeTypeTool::NameOf(*object.Type())));
+        return;
+    }
+    // A wrapper is not stored: it adds what it carries, each under its own type.
+    if (auto* wrapper = object.As<Framework::Components::IComponentWrapper>()) {
+        wrapper->Link(this);
+        return;
+    }
+    // A destroyed engine object counts as null.
+    void* live = object.Get();
+    const int32_t key =
+        live != nullptr ? HashCodeTypeTool::GetCachedHashCode(*object.Type()) : HashCodeTypeTool::kMissing;
+    // The first object of a type wins.
+    if (_data.Contains(key)) return;
+    _data[key] = Entry{live != nullptr ? object : ObjectRef(), live, object.As<IDisposable>()};
+    _order.push_back(key);
+    if (live == nullptr) return;
+
+    if (auto* awake = object.As<IAwake>()) awake->OnAwake();
+    if (auto* start = object.As<IStart>()) _starts.push_back({object, start});
+    if (auto* switchable = object.As<ISwitchable>()) switchable->Activate();
+    if (object.As<ITick>() != nullptr) {
+        if (auto* updates = Get<Framework::Managers::ManagerUpdate>())
+            updates->Add(object);
+        else
+            Engine::Log::Warning(fmt::format("[Core] no ManagerUpdate in the newest Core: {} will not tick",
+                                             HashCodeTypeTool::NameOf(*object.Type())));
+    }
+}
+
+void Core::RemoveComponent(int32_t namedKey) {
+    Entry* entry = _data.Find(namedKey);
+    if (entry == nullptr) return;
+    const void* identity = entry->Object.Identity();
+    if (entry->Disposable != nullptr && entry->Resolve() != nullptr) entry->Disposable->Dispose();
+    // Dispose may have changed the table; delete the entry only if it is still the same object.
+    entry = _data.Find(namedKey);
+    if (entry == nullptr || entry->Object.Identity() != identity) return;
+    _data.Erase(namedKey);
+    _order.erase(std::find(_order.begin(), _order.end(), namedKey));
+}
+
+void Core::ReplaceEntry(const Components::ComponentOffer& offer) {
+    Entry* entry = _data.Find(offer.NamedKey);
+    if (entry == nullptr) return;
+    void* live = offer.Object.Get();
+    *entry = Entry{live != nullptr ? offer.Object : ObjectRef(), live != nullptr ? offer.AsNamed : nullptr,
+                   offer.Object.As<IDisposable>()};
+}
+
+void Core::OnStart() {
+    // By index over the live list: starts registered meanwhile are appended and reached.
+    for (size_t i = 0; i < _starts.size(); ++i) {
+        IStart* start = _starts[i].Start;
+        if (_starts[i].Object.Get() != nullptr) start->OnStart();
+    }
+}
+
+void Core::Dispose() {
+    // Objects registered during the walk are not part of it; removed ones are skipped.
+    const std::vector<int32_t> keys = _order;
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        const Entry* entry = _data.Find(*key);
+        if (entry == nullptr) continue;
+        // Copied: a Dispose may register objects and so move the table's entries.
+        IDisposable* disposable = entry->Resolve() != nullptr ? entry->Disposable : nullptr;
+        if (disposable != nullptr) disposable->Dispose();
+    }
+}
+
+}  // namespace Halcyra

@@ -1,0 +1,103 @@
+#pragma once
+// The per-scene registry: at most one object per exact run-time type, and the life cycle of what
+// it holds. Registering wakes an object, queues its start, activates it and hands it to the
+// update manager; OnStart runs the queued starts; Dispose disposes everything, newest first.
+// Any code reaches the newest Core through Core::Instance() and its lookup by exact type.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/core/HashCodeTypeTool.h"
+#include "framework/core/IComponentHolder.h"
+#include "framework/core/KeyTable.h"
+#include "framework/core/LifeCycle.h"
+#include "framework/core/ObjectRef.h"
+
+namespace Halcyra {
+
+class Core : public Components::IComponentHolder, public IStart, public IDisposable {
+public:
+    // Builds a Core; the newest always becomes Instance (and is kept alive by it until a newer one
+    // replaces it). A Core built earlier stays usable through the references held to it.
+    static std::shared_ptr<Core> Create();
+    // The newest Core, or nullptr before the first (and after an engine reset in tests).
+    static Core* Instance() { return _instance.get(); }
+
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+    ~Core() override;
+
+    bool IsReady() const { return _isReady; }
+    // Called by the scene starter once managers and its own wrappers are in; nothing clears it.
+    void SetReady() { _isReady = true; }
+
+    // Registration (Add) and removal (Remove<T>, on this Core) come from IComponentHolder.
+    using IComponentHolder::Add;
+    using IComponentHolder::Remove;
+
+    // The object registered under exactly T in Core::Instance() (not in the Core it is called
+    // on); never found through a base class or an interface. nullptr when there is none, when no
+    // Core exists, or when the engine object it was has been destroyed. The pointer is valid while
+    // that Core holds the object; do not keep it beyond the scene.
+    template <class T>
+    static T* Get() {
+        Core* core = _instance.get();
+        if (core == nullptr) return nullptr;
+        return static_cast<T*>(core->Find(Extensions::HashCodeTypeTool::GetCachedHashCode<T>()));
+    }
+
+    // In Core::Instance(): when an entry exists under T it now refers to the given object; no
+    // life-cycle call for either object, and the start and update lists stay as they are.
+    template <class T>
+    static void Replace(std::shared_ptr<T> instance) {
+        if (Core* core = _instance.get()) core->ReplaceEntry(Offer<T>(ObjectRef(instance), instance.get()));
+    }
+    template <class T>
+    static void Replace(T* instance) {
+        if (Core* core = _instance.get())
+            core->ReplaceEntry(Offer<T>(ObjectRef::FromPointer(instance), instance));
+    }
+
+    // The scene start: every queued IStart in registration order, once. An IStart registered
+    // during this walk is started in it; one registered afterwards is never started.
+    void OnStart() override;
+    // The scene end: every disposable registered object, newest first. The table, the start list
+    // and Instance stay as they are.
+    void Dispose() override;
+
+protected:
+    Core();
+    void AddComponent(const Components::ComponentOffer& offer) final;
+    void RemoveComponent(int32_t namedKey) final;
+
+private:
+    struct Entry {
+        ObjectRef Object;
+        // The object seen as the type of its key.
+        void* AsKey = nullptr;
+        IDisposable* Disposable = nullptr;
+        void* Resolve() const {
+            return !Object.IsEngineObject() || Object.Get() != nullptr ? AsKey : nullptr;
+        }
+    };
+    struct StartEntry {
+        ObjectRef Object;
+        IStart* Start = nullptr;
+    };
+
+    void* Find(int32_t key) const {
+        const Entry* entry = _data.Find(key);
+        return entry == nullptr ? nullptr : entry->Resolve();
+    }
+    void ReplaceEntry(const Components::ComponentOffer& offer);
+
+    static std::shared_ptr<Core> _instance;
+    bool _isReady = false;
+    // The registered objects by key; _order keeps the keys in registration order.
+    Detail::KeyTable<Entry> _data;
+    std::vector<int32_t> _order;
+    // Held strongly: an object taken out with Remove<T> stays here.
+    std::vector<StartEntry> _starts;
+};
+
+}  // namespace Halcyra
