@@ -1,0 +1,85 @@
+// Property sets with one subscriber each against plain std::function calls, in the same run.
+// Target: a set that notifies one subscriber costs at most 2x storing the value and calling a
+// std::function with it.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/reactive/ReactiveProperty.h"
+
+namespace {
+
+constexpr int kProperties = 10000;
+
+void BM_PropertySetsOneSubscriberEach(benchmark::State& state) {
+    int64_t sum = 0;
+    // Properties live inside the objects that own them; a deque keeps them in place.
+    std::deque<Engine::ReactiveProperty<int>> properties;
+    for (int i = 0; i < kProperties; ++i) {
+        properties.emplace_back(0);
+        properties.back().Subscribe([&sum](const int& v) { sum += v; });
+    }
+    int value = 1;
+    for (auto _ : state) {
+        // A new value each round, so every set notifies.
+        for (auto& p : properties) p.SetValue(value);
+        ++value;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kProperties);
+}
+BENCHMARK(BM_PropertySetsOneSubscriberEach);
+
+void BM_StoreAndStdFunctionCall(benchmark::State& state) {
+    int64_t sum = 0;
+    std::vector<int> values(kProperties);
+    std::vector<std::function<void(const int&)>> calls;
+    calls.reserve(kProperties);
+    for (int i = 0; i < kProperties; ++i) calls.emplace_back([&sum](const int& v) { sum += v; });
+    int value = 1;
+    for (auto _ : state) {
+        for (int i = 0; i < kProperties; ++i) {
+            values[i] = value;
+            calls[i](values[i]);
+        }
+        ++value;
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kProperties);
+}
+BENCHMARK(BM_StoreAndStdFunctionCall);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the benchmark.
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.times;
+    if (t.count("BM_PropertySetsOneSubscriberEach") && t.count("BM_StoreAndStdFunctionCall")) {
+        const double ratio = t["BM_PropertySetsOneSubscriberEach"] / t["BM_StoreAndStdFunctionCall"];
+        std::printf("property set / std::function call: %.2fx (target: at most 2x) %s\n", ratio,
+                    ratio <= 2.0 ? "OK" : "MISSED");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,291 @@
+// The main-loop side of the tasks module:
+//  - wait lists of the update tick, the post-physics point and the end of frame
+//  - the queue of work handed back to the main thread
+//  - the loop hooks and the engine reset
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Time.h"
+#include "engine/tasks/Awaitables.h"
+#include "engine/tasks/ThreadPool.h"
+#include "engine/tasks/TasksInternal.h"
+
+namespace Engine::Detail {
+namespace {
+
+// Sums of float frame deltas drift by a few ulps; a delay must not slip a frame because of it.
+constexpr double kDelayTolerance = 1e-5;
+
+struct MainJob {
+    std::function<void()> fn;
+    std::coroutine_handle<> handle;
+    PromiseBase* promise = nullptr;
+};
+
+struct Scheduler {
+    std::mutex mainMutex;
+    std::vector<MainJob> mainQueue;
+};
+
+// Constant-initialised and never destroyed: workers may post to it until the process ends, and
+// the hot paths need no first-use guard.
+union SchedulerStorage {
+    constexpr SchedulerStorage() : s() {}
+    ~SchedulerStorage() {}
+    Scheduler s;
+};
+constinit SchedulerStorage storage;
+
+Scheduler& S() { return storage.s; }
+
+// The node is not touched here: its awaiter clears its own mark when it resumes.
+[[gnu::always_inline]] inline void Wake(const WaitSlot& slot) {
+    auto h = std::coroutine_handle<>::from_address(slot.frame);
+    // Most waiters are plain tasks outside any routine: skip the routine bookkeeping for them.
+    PromiseBase* p = slot.node->promise;
+    if (!p || (!p->routine && !p->parent.load(std::memory_order_acquire)))
+        h.resume();
+    else
+        ResumeOnMain(h, p);
+}
+
+// Visits the list's waits in order; due(slot) tells whether one resumes now. Waits begun during
+// the pass go after every earlier one and are not visited by it.
+template <class Due>
+void RunPass(WaitList& list, Due&& due) {
+    list.current.Swap(list.slots);
+    list.slots.Clear();
+    list.carried.Clear();
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < list.current.Size(); ++i) {
+        if (i + kAhead < list.current.Size()) {
+            // A small frame spans a few cache lines; resuming it touches most of them.
+            auto* f = static_cast<const char*>(list.current[i + kAhead].frame);
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(f + line * 64);
+            __builtin_prefetch(list.current[i + kAhead].node);
+        }
+        WaitSlot slot = list.current[i];
+        // Null: its frame ended (destroyed or cancelled) since the wait began.
+        if (!slot.node) continue;
+        const bool now = due(slot);
+        // A condition, or the stop of a dead routine, may have ended this very frame.
+        if (!list.current[i].node) continue;
+        if (!now) {
+            list.carried.Append() = slot;
+            continue;
+        }
+        list.current[i].node = nullptr;
+        Wake(slot);
+    }
+    list.current.Clear();
+    if (!list.carried.Empty()) {
+        list.carried.Append(list.slots);
+        list.slots.Swap(list.carried);
+        list.carried.Clear();
+    }
+}
+
+void RunUpdateTick() {
+    const int64_t now = Time::FrameCount();
+    const double scaled = Time::DeltaTime();
+    const double unscaled = Time::UnscaledDeltaTime();
+    // Every wait begun during the pass belongs to this frame; reset even if the pass throws.
+    Waits().passFrame = now;
+    struct PassEnd {
+        ~PassEnd() { Waits().passFrame = -1; }
+    } passEnd;
+    RunPass(Waits().ticks, [&](const WaitSlot& slot) {
+        if (slot.since >= now) return false;
+        WaitNode* n = slot.node;
+        switch (n->kind) {
+            case WaitKind::Delay: {
+                auto* d = static_cast<DelayNode*>(n);
+                d->elapsed += d->clock == TimeClock::Scaled ? scaled : unscaled;
+                return d->elapsed + kDelayTolerance >= d->seconds;
+            }
+            case WaitKind::Until: {
+                // The condition may read the routine's owner; never call it for a dead one.
+                if (n->promise && !EnsureRoutineMayRun(n->promise)) return false;
+                auto* u = static_cast<UntilNode*>(n);
+                try {
+                    return u->predicate();
+                } catch (...) {
+                    u->error = std::current_exception();
+                    return true;
+                }
+            }
+            default:
+                return true;
+        }
+    });
+}
+
+void RunCounted(WaitList& list, int64_t now) {
+    RunPass(list, [now](const WaitSlot& slot) { return slot.since < now; });
+}
+
+void DrainMainQueue() {
+    std::vector<MainJob> jobs;
+    {
+        std::lock_guard lock(S().mainMutex);
+        jobs.swap(S().mainQueue);
+    }
+    for (auto& job : jobs) {
+        if (job.handle) {
+            if (!job.promise) {
+                job.handle.resume();
+                continue;
+            }
+            job.promise->offMain.store(false);
+            if (job.promise->abandoned.load())
+                job.handle.destroy();
+            else
+                ResumeOnMain(job.handle, job.promise);
+            continue;
+        }
+        try {
+            job.fn();
+        } catch (...) {
+            LogCallbackException("main-thread job");
+        }
+    }
+}
+
+void ResetTasks() {
+    // Frames running on workers cannot be destroyed; let them reach a suspension first.
+    ThreadPool::WaitIdle();
+    std::vector<MainJob> dropped;
+    {
+        std::lock_guard lock(S().mainMutex);
+        dropped.swap(S().mainQueue);
+    }
+    // Queued frames die with the others; queued functions are dropped unrun.
+    dropped.clear();
+    DestroyAllFrames();
+    ResetRoutines();
+    auto& w = Waits();
+    w.ticks.Clear();
+    w.physics.Clear();
+    w.endOfFrame.Clear();
+    w.physicsSteps = 0;
+    w.endOfFrames = 0;
+    w.passFrame = -1;
+}
+
+// Hooks are installed once per process; they survive engine resets.
+struct Installer {
+    Installer() {
+        PlayerLoop::AddHook(LoopPhase::UpdateTick, [] {
+            RunUpdateTick();
+            DrainMainQueue();
+        }, -100);
+        // Last in the post-physics phase: after the contact callbacks.
+        PlayerLoop::AddHook(LoopPhase::PostPhysics, [] { RunCounted(Waits().physics, ++Waits().physicsSteps); }, 100);
+        PlayerLoop::AddHook(LoopPhase::EndOfFrame, [] { RunCounted(Waits().endOfFrame, ++Waits().endOfFrames); }, -100);
+        PlayerLoop::OnReset(ResetTasks);
+        InstallRoutineHooks();
+    }
+};
+const Installer installer;
+
+}  // namespace
+
+constinit WaitListsStorage waitLists;
+
+void SlotBuffer::Grow() {
+    size_t capacity = capacity_ ? capacity_ * 2 : 64;
+    auto* grown = static_cast<WaitSlot*>(std::realloc(data_, capacity * sizeof(WaitSlot)));
+    if (!grown) throw std::bad_alloc();
+    data_ = grown;
+    capacity_ = capacity;
+}
+
+void WaitList::Remove(WaitNode* n) {
+    n->linked = false;
+    // Each buffer is in ticket order, so a slot is found by its ticket.
+    for (auto* v : {&current, &carried, &slots}) {
+        auto* it = std::lower_bound(v->begin(), v->end(), n->ticket,
+                                    [](const WaitSlot& s, uint64_t t) { return s.ticket < t; });
+        if (it != v->end() && it->ticket == n->ticket) {
+            it->node = nullptr;
+            return;
+        }
+    }
+}
+
+#ifndef NDEBUG
+void CheckMainThreadWait() {
+    if (!IsMainThread()) throw std::logic_error("[Tasks] frame waits are for the main thread; switch back first");
+}
+#endif
+
+void EnqueueWait(WaitNode* node) {
+    switch (node->kind) {
+        case WaitKind::Physics:
+            EnqueueWait<WaitKind::Physics>(node);
+            break;
+        case WaitKind::EndOfFrame:
+            EnqueueWait<WaitKind::EndOfFrame>(node);
+            break;
+        default:
+            EnqueueWait<WaitKind::Frame>(node);
+            break;
+    }
+}
+
+bool BeginWait(WaitNode* node, const CancellationToken& token, uint64_t& registration) {
+    EnqueueWait(node);
+    registration = token.TryRegister([node] {
+        // The token has dropped the registration already; end the wait as cancelled.
+        if (node->linked) ListFor(node->kind).Remove(node);
+        node->cancelled = true;
+        ResumeOnMain(node->handle, node->promise);
+    });
+    if (registration == 0) {
+        // Fired from a worker since the ready test: end at once, as cancelled.
+        ListFor(node->kind).Remove(node);
+        node->cancelled = true;
+        return false;
+    }
+    return true;
+}
+
+void EndWait(WaitNode* node, const CancellationToken& token, uint64_t& registration) {
+    if (node->linked) ListFor(node->kind).Remove(node);
+    if (registration) {
+        token.Unregister(registration);
+        registration = 0;
+    }
+}
+
+void PostToMain(std::function<void()> fn) {
+    std::lock_guard lock(S().mainMutex);
+    S().mainQueue.push_back({std::move(fn), {}, nullptr});
+}
+
+void PostFrameToMain(std::coroutine_handle<> h, PromiseBase* p) {
+    if (p) p->offMain.store(true);
+    std::lock_guard lock(S().mainMutex);
+    S().mainQueue.push_back({nullptr, h, p});
+}
+
+void PostFrameToPool(std::coroutine_handle<> h, PromiseBase* p) {
+    if (p) p->offMain.store(true);
+    PoolPostFrame(h, p);
+}
+
+}  // namespace Engine::Detail
+
+namespace Engine {
+
+void MainThread::Post(std::function<void()> fn) { Detail::PostToMain(std::move(fn)); }
+
+}  // namespace Engine

@@ -1,0 +1,130 @@
+#include "engine/tasks/Task.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/tasks/TasksInternal.h"
+
+namespace Engine::Detail {
+namespace {
+
+// Every frame not yet ended, so an engine reset can destroy them. Frames may start on workers.
+struct LiveFrames {
+    std::mutex mutex;
+    PromiseBase* head = nullptr;
+};
+LiveFrames& Live() {
+    static auto* live = new LiveFrames();
+    return *live;
+}
+
+bool IsCancellation(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const OperationCanceledException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+PromiseBase::PromiseBase() {
+    auto& live = Live();
+    std::lock_guard lock(live.mutex);
+    liveNext = live.head;
+    if (live.head) live.head->livePrev = this;
+    live.head = this;
+}
+
+PromiseBase::~PromiseBase() {
+    auto& live = Live();
+    std::lock_guard lock(live.mutex);
+    (livePrev ? livePrev->liveNext : live.head) = liveNext;
+    if (liveNext) liveNext->livePrev = livePrev;
+}
+
+void DestroyAllFrames() {
+    // Destroying one frame runs its locals' destructors; none of them can free another frame,
+    // so taking the head each time visits every frame once.
+    for (;;) {
+        PromiseBase* p;
+        {
+            std::lock_guard lock(Live().mutex);
+            p = Live().head;
+        }
+        if (!p) return;
+        p->handle.destroy();
+    }
+}
+
+void ReportUnhandled(const std::exception_ptr& error) {
+    if (!error || IsCancellation(error)) return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("[Tasks] unhandled task failure: ") + e.what());
+    } catch (...) {
+        Log::Exception("[Tasks] unhandled task failure: unknown exception");
+    }
+}
+
+StateBase::~StateBase() {
+    // Neither awaited nor forgotten: the failure reaches the sink now.
+    if (error && !observed.load()) ReportUnhandled(error);
+}
+
+AwaiterRecord* StateBase::Finish() {
+    AwaiterRecord* here = nullptr;
+    bool post = false;
+    {
+        std::lock_guard lock(mutex);
+        frame = nullptr;
+        done.store(true, std::memory_order_release);
+        if (awaiter) {
+            if (awaiter->wantsMain && !IsMainThread()) {
+                post = true;
+            } else {
+                here = awaiter;
+                awaiter = nullptr;
+            }
+        }
+    }
+    if (post) {
+        PostToMain([self = shared_from_this()] { self->ResumeAwaiterOnMain(); });
+    } else if (!here && error && forgotten.load() && !observed.exchange(true)) {
+        ReportUnhandled(error);
+    }
+    return here;
+}
+
+void StateBase::FinishAndResume() {
+    AwaiterRecord* a = Finish();
+    if (!a) return;
+    if (IsMainThread())
+        ResumeOnMain(a->handle, a->promise);
+    else
+        a->handle.resume();
+}
+
+void StateBase::ResumeAwaiterOnMain() {
+    AwaiterRecord* a;
+    {
+        std::lock_guard lock(mutex);
+        a = awaiter;
+        awaiter = nullptr;
+    }
+    // Null when the awaiting frame was destroyed meanwhile.
+    if (a) ResumeOnMain(a->handle, a->promise);
+}
+
+void StateBase::Forget() {
+    forgotten.store(true);
+    if (done.load() && error && !observed.exchange(true)) ReportUnhandled(error);
+}
+
+bool StateBase::IsCanceled() const { return error && IsCancellation(error); }
+bool StateBase::IsFaulted() const { return error && !IsCancellation(error); }
+
+}  // namespace Engine::Detail
