@@ -1,0 +1,110 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+void Graphic::OnEnable() { SetLayoutDirty(); }
+void Graphic::OnDisable() { SetLayoutDirty(); }
+
+void Graphic::SetLayoutDirty() {
+    if (auto* rt = GetRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
+}
+
+// ---- Image ----
+
+void Image::SetSprite(Sprite* sprite) {
+    if (sprite_.Get() == sprite) return;
+    sprite_ = sprite;
+    SetLayoutDirty();
+}
+
+void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
+
+void Image::SetNativeSize() {
+    auto* rt = GetRectTransform();
+    Sprite* s = sprite_.Get();
+    if (!rt || !s) return;
+    rt->SetAnchorMax(rt->AnchorMin());
+    rt->SetSizeDelta(s->Size());
+}
+
+float Image::PreferredWidth() const { return sprite_ ? sprite_->Size().x : 0.0f; }
+float Image::PreferredHeight() const { return sprite_ ? sprite_->Size().y : 0.0f; }
+
+// ---- Text ----
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    SetLayoutDirty();
+}
+
+void Text::SetFontSize(int size) {
+    size = std::max(1, size);
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    SetLayoutDirty();
+}
+
+std::string Text::StripTags(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '<' && i + 1 < text.size()) {
+            unsigned char next = static_cast<unsigned char>(text[i + 1]);
+            size_t close = text.find('>', i + 1);
+            size_t reopen = text.find('<', i + 1);
+            bool tagStart = next == '/' || next == '#' || std::isalpha(next);
+            if (tagStart && close != std::string_view::npos && (reopen == std::string_view::npos || reopen > close)) {
+                i = close + 1;
+                continue;
+            }
+        }
+        out.push_back(c);
+        ++i;
+    }
+    return out;
+}
+
+namespace {
+// Counts code points by skipping UTF-8 continuation bytes.
+bool IsLead(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+}  // namespace
+
+int Text::WidestLineLength() const {
+    std::string s = richText_ ? StripTags(text_) : text_;
+    int widest = 0, current = 0;
+    for (char c : s) {
+        if (c == '\n') {
+            widest = std::max(widest, current);
+            current = 0;
+        } else if (IsLead(c)) {
+            ++current;
+        }
+    }
+    return std::max(widest, current);
+}
+
+int Text::LineCount() const {
+    if (text_.empty()) return 0;
+    std::string s = richText_ ? StripTags(text_) : text_;
+    return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
+
+float Text::PreferredWidth() const {
+    return static_cast<float>(WidestLineLength()) * static_cast<float>(fontSize_) * kCharacterWidthPerFontSize;
+}
+
+float Text::PreferredHeight() const {
+    return static_cast<float>(LineCount()) * static_cast<float>(fontSize_) * kLineHeightPerFontSize;
+}
+
+}  // namespace Engine

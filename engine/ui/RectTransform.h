@@ -1,0 +1,121 @@
+#pragma once
+// The rectangle of a UI element and the geometry around it.
+//  - RectTransform: anchors in the parent's rectangle, pivot, anchored position, size delta and
+//    the offsets derived from them; the local position follows, so on an overlay canvas
+//    Position() is the element's screen point in pixels
+//  - RectTransformUtility: screen points to points in a rectangle through a camera, and back
+//  - CreateUIObject / EnsureRectTransform: how UI objects get their rect transform
+#include <array>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+class Camera;
+
+class RectTransform : public Transform {
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left, Right, Top, Bottom };
+
+    RectTransform() = default;
+    // A copy keeps the anchored layout and re-derives its local position under its new parent.
+    RectTransform(const RectTransform& other);
+
+    // Fractions of the parent's rectangle (0..1 usually); changing them keeps the anchored
+    // position and size delta, so the rectangle moves or resizes.
+    Vector2 AnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 v);
+    Vector2 AnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 v);
+    // The point the element is placed and scaled around, as a fraction of its own rectangle.
+    Vector2 Pivot() const { return pivot_; }
+    void SetPivot(Vector2 v);
+    // Position of the pivot relative to the anchors' reference point.
+    Vector2 AnchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(Vector2 v);
+    // Size minus the anchors' span of the parent's size (the size itself with joined anchors).
+    Vector2 SizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 v);
+    // Lower-left and upper-right corners relative to the lower-left and upper-right anchors;
+    // setting one moves that corner only.
+    Vector2 OffsetMin() const;
+    void SetOffsetMin(Vector2 v);
+    Vector2 OffsetMax() const;
+    void SetOffsetMax(Vector2 v);
+
+    // The rectangle in local units, placed around the pivot: x = -pivot.x * width.
+    Engine::Rect GetRect() const;
+    Vector2 Size() const { return GetRect().Size(); }
+    // Bottom-left, top-left, top-right, bottom-right, in world space.
+    std::array<Vector3, 4> WorldCorners() const;
+    // Centre of the rectangle in world space.
+    Vector3 WorldCenter() const;
+
+    // Sets the size along one axis keeping the anchors (size delta absorbs the difference).
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors on one parent edge, at `inset` from it, `size` long along that edge's axis.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+    // The parent's rect transform, or null under a plain transform or at a root.
+    RectTransform* ParentRect() const;
+    // Brings the local position (and a driven canvas rectangle) up to date with the parents.
+    // Every geometry read of the UI module calls it; game code reading Position() between
+    // frames sees values refreshed at least at the input point and at the end of each frame.
+    void Refresh() const;
+    // Refresh, then every rect transform below follows (the per-frame pass over each canvas).
+    void RefreshTree();
+
+protected:
+    void Changed() override;
+
+private:
+    friend class Canvas;
+    // Writes the local position from the anchored fields and the parent's rectangle.
+    void ApplyLocalPosition();
+    // After a size or pivot change: this element and every rect below it follow.
+    void GeometryChanged();
+    void RefreshSubtree();
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_;
+    Vector2 sizeDelta_{100.0f, 100.0f};
+
+    // What the local position was last derived from.
+    int32_t syncedParentId_ = -1;
+    Engine::Rect syncedParentRect_;
+    Vector2 lastWritten_;
+    Vector2 lastSize_{-1.0f, -1.0f};
+    bool applying_ = false;
+};
+
+// A new scene object with a rect transform, under parent when given (keeping local values),
+// else at the root of the active scene.
+RectTransform* CreateUIObject(const std::string& name, Transform* parent = nullptr);
+// The object's rect transform, swapping a plain transform for one first. Call it before
+// anything holds the object's old transform. Null for a null object.
+RectTransform* EnsureRectTransform(SceneObject* obj);
+
+struct RectTransformUtility {
+    // The point of rect's plane under a screen point (pixels from the bottom left), through cam;
+    // a null cam is the overlay view straight along +z. False when the ray misses the plane
+    // (parallel, or the plane behind the camera) or rect is null.
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam,
+                                                   Vector3& world);
+    // The same point in rect's local units (the units of GetRect()).
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam,
+                                                   Vector2& local);
+    // A world point to a screen point; a null cam gives the point's x and y (overlay).
+    static Vector2 WorldToScreenPoint(const Camera* cam, Vector3 world);
+    // A point in rect's local units to a screen point.
+    static Vector2 LocalPointToScreenPoint(const RectTransform* rect, Vector2 local, const Camera* cam);
+    // Whether the screen point lies inside rect (lower edges inclusive, upper exclusive).
+    static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen, const Camera* cam);
+};
+
+}  // namespace Engine

@@ -1,0 +1,20 @@
+#pragma once
+// The UI module in one include: rect transforms, canvases, graphics, widgets, layout, pointer
+// and keyboard input, the frame's input state, the text view of the live UI and UI tweens.
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ColorPicker.h"
+#include "engine/ui/DebugGUI.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIEvent.h"
+#include "engine/ui/UITextView.h"
+#include "engine/ui/UITween.h"

@@ -1,0 +1,30 @@
+#include "engine/ui/UIBehaviour.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIModule.h"
+
+namespace Engine {
+
+UIBehaviour::UIBehaviour() { UIModule::EnsureInstalled(); }
+UIBehaviour::UIBehaviour(const UIBehaviour& other) : Component(other) {}
+
+RectTransform* UIBehaviour::GetRectTransform() const {
+    return gameObject() ? dynamic_cast<RectTransform*>(gameObject()->transform()) : nullptr;
+}
+
+Canvas* UIBehaviour::GetCanvas() const {
+    for (auto* o = gameObject(); o; o = o->Parent())
+        if (auto* c = o->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+void UIBehaviour::Awake() {
+    // A plain transform has no rectangle: the element can be neither hit nor laid out.
+    if (!GetRectTransform())
+        Log::Warning("[UI] \"" + gameObject()->Path() + "\" has no RectTransform; make UI objects with CreateUIObject");
+}
+
+}  // namespace Engine

@@ -1,0 +1,44 @@
+#pragma once
+// Engine-internal to the UI module: the per-frame hooks and the walk over what the canvases
+// draw, in draw order. Not for game code.
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class Canvas;
+class SceneObject;
+
+namespace UIModule {
+
+// Installs the module's player-loop hooks and reset function; once per process, cheap after.
+void EnsureInstalled();
+
+// One object a canvas draws, with the canvas-group state combined down to it.
+struct Node {
+    SceneObject* object = nullptr;
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    // The nearest canvas carrying a raycaster has it enabled.
+    bool raycasterOn = false;
+};
+
+// The objects of one sorting unit (a root canvas, or a nested canvas overriding sorting), in
+// hierarchy order, which is draw order within the unit.
+struct Section {
+    Canvas* canvas = nullptr;
+    Camera* camera = nullptr;
+    std::vector<Node> nodes;
+};
+
+// Every section of the enabled canvases active in hierarchy, first drawn first: screen-space
+// camera and world canvases below overlay ones, then by sorting order, then hierarchy order.
+// Objects inactive in hierarchy and subtrees under a disabled canvas are left out.
+std::vector<Section> CollectSections();
+
+// Brings every root canvas's rectangle and its subtree up to date.
+void RefreshCanvases();
+
+}  // namespace UIModule
+}  // namespace Engine
