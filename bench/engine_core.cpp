@@ -1,6 +1,6 @@
 // One player-loop frame over 10,000 updating components against a plain loop of virtual calls
 // over the same number of objects, and component lookup by type.
-#include <benchmark/benchmark.h>
+#include "bench/BenchRatio.h"
 
 #include <cstdio>
 #include <memory>
@@ -63,22 +63,9 @@ BENCHMARK(BM_GetComponentByType);
 
 }  // namespace
 
-// Prints the per-component ratio of a frame to the plain loop after the runs.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        double frame = 0, plain = 0;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (auto& r : runs) {
-                if (r.benchmark_name() == "BM_PlayerLoopFrame") frame = r.GetAdjustedRealTime();
-                if (r.benchmark_name() == "BM_PlainVirtualLoop") plain = r.GetAdjustedRealTime();
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.plain > 0)
-        std::printf("frame / plain virtual loop per component: %.2fx (target <= 3x)\n", reporter.frame / reporter.plain);
-    benchmark::Shutdown();
+    auto times = BenchRatio::RunAll(argc, argv);
+    BenchRatio::PrintRatio(times, "BM_PlayerLoopFrame", "BM_PlainVirtualLoop", 3.0,
+                           "frame / plain virtual loop, per component");
     return 0;
 }

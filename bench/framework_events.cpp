@@ -4,7 +4,7 @@
 // - Core::Get<T> with 150 registered types vs a lookup in unordered_map<type_index, void*>
 //   (target: within 2x).
 // The ratios are printed after the table.
-#include <benchmark/benchmark.h>
+#include "bench/BenchRatio.h"
 #include <sigc++/sigc++.h>
 
 #include <unistd.h>
@@ -175,55 +175,17 @@ void BM_TypeIndexMapFind(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeIndexMapFind)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the nanoseconds per item of every benchmark for the ratios: the median of the
-// repetitions (the machine may be busy), or the single run when repetitions are turned off.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so a saved report stays readable.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && run.run_type != Run::RT_Iteration) continue;
-            const auto items = run.counters.find("items_per_second");
-            if (items == run.counters.end() || items->second.value <= 0) continue;
-            const auto& name = run.run_name;
-            perItemNs[name.function_name + (name.args.empty() ? "" : "/" + name.args)] =
-                1e9 / items->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perItemNs;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions of the framework and of the references take turns, so a machine that gets
-    // busier during the run does not favour either; a flag given on the command line wins.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const std::string& ours, const std::string& reference, double target, const char* what) {
-        auto a = reporter.perItemNs.find(ours);
-        auto b = reporter.perItemNs.find(reference);
-        if (a == reporter.perItemNs.end() || b == reporter.perItemNs.end()) return;
-        const double r = a->second / b->second;
-        std::printf("%-44s %8.2f ns vs %8.2f ns  ratio %5.2f  (target <= %.1f: %s)\n", what, a->second,
-                    b->second, r, target, r <= target ? "met" : "MISSED");
-    };
-    std::printf("\n");
+    auto times = BenchRatio::RunAll(argc, argv);
+    // Both sides of each pair handle the same number of items, so their times compare per item.
     for (int n : {1, 10, 100}) {
         const std::string arg = "/" + std::to_string(n);
-        const std::string what = "delivery per listener, " + std::to_string(n) + " listener(s)";
-        ratio("BM_SendGlobalEvent" + arg, "BM_SigcEmit" + arg, 1.0, what.c_str());
+        const std::string what = "delivery per listener, " + std::to_string(n) + " listener(s) / sigc++";
+        BenchRatio::PrintRatio(times, "BM_SendGlobalEvent" + arg, "BM_SigcEmit" + arg, 1.0, what.c_str());
     }
-    ratio("BM_CoreGet", "BM_TypeIndexMapFind", 2.0, "Core::Get<T>, 150 types");
-    benchmark::Shutdown();
+    BenchRatio::PrintRatio(times, "BM_CoreGet", "BM_TypeIndexMapFind", 2.0, "Core::Get<T>, 150 types / unordered_map");
     return 0;
 }

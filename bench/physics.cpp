@@ -3,7 +3,7 @@
 //  - 100,000 ray casts against 1,000 static boxes.
 // Both sides use the same Bullet configuration, so the difference is the layer's own work
 // (transform sync, contact bookkeeping, filtering, hit conversion). Target: under 25 % overhead.
-#include <benchmark/benchmark.h>
+#include "bench/BenchRatio.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -205,32 +205,10 @@ BENCHMARK(BM_Raycast_Bullet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Prints the layer's time over bare Bullet's for each scene after the runs.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        double settleLayer = 0, settleBullet = 0, rayLayer = 0, rayBullet = 0;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (auto& r : runs) {
-                std::string n = r.benchmark_name();
-                double t = r.GetAdjustedRealTime();
-                if (n.rfind("BM_Settle_Layer", 0) == 0) settleLayer = t;
-                if (n.rfind("BM_Settle_Bullet", 0) == 0) settleBullet = t;
-                if (n.rfind("BM_Raycast_Layer", 0) == 0) rayLayer = t;
-                if (n.rfind("BM_Raycast_Bullet", 0) == 0) rayBullet = t;
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.settleBullet > 0)
-        std::printf("settle, layer / bare Bullet: %.3f (overhead %.1f %%, target < 25 %%)\n",
-                    reporter.settleLayer / reporter.settleBullet,
-                    100.0 * (reporter.settleLayer / reporter.settleBullet - 1));
-    if (reporter.rayBullet > 0)
-        std::printf("ray casts, layer / bare Bullet: %.3f (overhead %.1f %%, target < 25 %%); hits %d vs %d\n",
-                    reporter.rayLayer / reporter.rayBullet, 100.0 * (reporter.rayLayer / reporter.rayBullet - 1),
-                    g_layerHits, g_bulletHits);
-    benchmark::Shutdown();
+    auto times = BenchRatio::RunAll(argc, argv);
+    BenchRatio::PrintRatio(times, "BM_Settle_Layer", "BM_Settle_Bullet", 1.25, "settle 500 bodies, layer / bare Bullet");
+    BenchRatio::PrintRatio(times, "BM_Raycast_Layer", "BM_Raycast_Bullet", 1.25, "100,000 ray casts, layer / bare Bullet");
+    std::printf("ray hits: layer %d, bare Bullet %d\n", g_layerHits, g_bulletHits);
     return 0;
 }

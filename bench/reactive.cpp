@@ -1,7 +1,7 @@
 // Property sets with one subscriber each against plain std::function calls, in the same run.
 // Target: a set that notifies one subscriber costs at most 2x storing the value and calling a
 // std::function with it.
-#include <benchmark/benchmark.h>
+#include "bench/BenchRatio.h"
 
 #include <cstdio>
 #include <deque>
@@ -56,30 +56,12 @@ void BM_StoreAndStdFunctionCall(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreAndStdFunctionCall);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median stands for the benchmark.
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    if (t.count("BM_PropertySetsOneSubscriberEach") && t.count("BM_StoreAndStdFunctionCall")) {
-        const double ratio = t["BM_PropertySetsOneSubscriberEach"] / t["BM_StoreAndStdFunctionCall"];
-        std::printf("property set / std::function call: %.2fx (target: at most 2x) %s\n", ratio,
-                    ratio <= 2.0 ? "OK" : "MISSED");
-    }
-    benchmark::Shutdown();
+    auto times = BenchRatio::RunAll(argc, argv);
+    BenchRatio::PrintRatio(times, "BM_PropertySetsOneSubscriberEach", "BM_StoreAndStdFunctionCall", 2.0,
+                           "property set / std::function call");
     return 0;
 }

@@ -1,6 +1,6 @@
 // Resuming awaits against plain std::function calls, in the same run.
 // Target: resuming an await costs at most 5x a std::function call.
-#include <benchmark/benchmark.h>
+#include "bench/BenchRatio.h"
 
 #include <cstdio>
 #include <functional>
@@ -48,30 +48,12 @@ void BM_StdFunctionCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_StdFunctionCalls);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median stands for the benchmark.
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    if (t.count("BM_ResumeAwaitsInOneFrame") && t.count("BM_StdFunctionCalls")) {
-        const double ratio = t["BM_ResumeAwaitsInOneFrame"] / t["BM_StdFunctionCalls"];
-        std::printf("await resume / std::function call: %.2fx (target: at most 5x) %s\n", ratio,
-                    ratio <= 5.0 ? "OK" : "MISSED");
-    }
-    benchmark::Shutdown();
+    auto times = BenchRatio::RunAll(argc, argv);
+    BenchRatio::PrintRatio(times, "BM_ResumeAwaitsInOneFrame", "BM_StdFunctionCalls", 5.0,
+                           "await resume / std::function call");
     return 0;
 }
