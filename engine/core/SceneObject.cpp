@@ -115,9 +115,8 @@ bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
-    if (parent == parent_ && (parent || !scene_ || std::find(scene_->roots_.begin(), scene_->roots_.end(),
-                                                             shared_from_this()) != scene_->roots_.end()))
-        return;
+    // Already there: a child of that parent, or a root of its scene.
+    if (parent == parent_ && (parent || scene_)) return;
     if (parent && parent->IsDescendantOf(this)) {
         Log::Error("[Engine] SetParent: an object cannot be parented under itself or its descendants");
         return;
