@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -25,13 +26,20 @@ TimeState& T() {
     return *t;
 }
 
+constexpr int kPhases = static_cast<int>(LoopPhase::Count);
+
 struct HookEntry {
     int handle;
     int priority;
-    PlayerLoop::Hook fn;
+    // Shared so a hook that removes itself is not destroyed while it runs.
+    std::shared_ptr<PlayerLoop::Hook> fn;
 };
 struct LoopState {
-    std::vector<HookEntry> hooks[static_cast<int>(LoopPhase::Count)];
+    std::vector<HookEntry> hooks[kPhases];
+    // While a phase's list is walked, adds to it wait and removals only clear the entry.
+    bool walking[kPhases] = {};
+    bool removedDuringWalk[kPhases] = {};
+    std::vector<std::pair<int, HookEntry>> pendingAdds;
     std::vector<std::function<void()>> resets;
     int nextHandle = 1;
 };
@@ -42,13 +50,40 @@ LoopState& L() {
 
 const auto processStart = std::chrono::steady_clock::now();
 
+void Insert(std::vector<HookEntry>& list, HookEntry entry) {
+    auto pos = std::upper_bound(list.begin(), list.end(), entry.priority,
+                                [](int p, const HookEntry& e) { return p < e.priority; });
+    list.insert(pos, std::move(entry));
+}
+
+// A hook added during the walk runs from the next walk on; one removed during it is skipped.
 void RunHooks(LoopPhase phase) {
-    auto hooks = L().hooks[static_cast<int>(phase)];
-    for (auto& h : hooks) {
+    auto& l = L();
+    const int p = static_cast<int>(phase);
+    auto& list = l.hooks[p];
+    l.walking[p] = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::shared_ptr<PlayerLoop::Hook> fn = list[i].fn;
+        if (!fn) continue;
         try {
-            h.fn();
+            (*fn)();
         } catch (...) {
             LogCallbackException("player loop hook");
+        }
+    }
+    l.walking[p] = false;
+    if (l.removedDuringWalk[p]) {
+        l.removedDuringWalk[p] = false;
+        list.erase(std::remove_if(list.begin(), list.end(), [](auto& e) { return !e.fn; }), list.end());
+    }
+    if (!l.pendingAdds.empty()) {
+        auto pending = std::move(l.pendingAdds);
+        l.pendingAdds.clear();
+        for (auto& [phaseIndex, entry] : pending) {
+            if (phaseIndex == p)
+                Insert(list, std::move(entry));
+            else
+                l.pendingAdds.push_back({phaseIndex, std::move(entry)});
         }
     }
 }
@@ -75,16 +110,31 @@ void Time::Reset() { T() = TimeState{}; }
 int PlayerLoop::AddHook(LoopPhase phase, Hook hook, int priority) {
     auto& l = L();
     int handle = l.nextHandle++;
-    auto& list = l.hooks[static_cast<int>(phase)];
-    auto pos = std::upper_bound(list.begin(), list.end(), priority,
-                                [](int p, const HookEntry& e) { return p < e.priority; });
-    list.insert(pos, {handle, priority, std::move(hook)});
+    const int p = static_cast<int>(phase);
+    HookEntry entry{handle, priority, std::make_shared<Hook>(std::move(hook))};
+    if (l.walking[p])
+        l.pendingAdds.push_back({p, std::move(entry)});
+    else
+        Insert(l.hooks[p], std::move(entry));
     return handle;
 }
 
 void PlayerLoop::RemoveHook(int handle) {
-    for (auto& list : L().hooks)
-        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& e) { return e.handle == handle; }), list.end());
+    auto& l = L();
+    for (int p = 0; p < kPhases; ++p) {
+        auto& list = l.hooks[p];
+        for (auto& e : list)
+            if (e.handle == handle && l.walking[p]) {
+                e.fn = nullptr;
+                l.removedDuringWalk[p] = true;
+            }
+        if (!l.walking[p])
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& e) { return e.handle == handle; }),
+                       list.end());
+    }
+    l.pendingAdds.erase(std::remove_if(l.pendingAdds.begin(), l.pendingAdds.end(),
+                                       [&](auto& a) { return a.second.handle == handle; }),
+                        l.pendingAdds.end());
 }
 
 void PlayerLoop::Step(float dt) {

@@ -181,3 +181,28 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTimeWithACap) {
         EXPECT_EQ(std::count(t.begin(), t.end(), "a.FixedUpdate"), r.fixedSteps) << r.dt << " x" << r.scale;
     }
 }
+
+TEST(PlayerLoopHooks, AddedDuringAWalkWaitRemovedDuringItAreSkipped) {
+    Testing::SteppedLoop loop;
+    std::vector<std::string> ran;
+    int added = 0, second = 0;
+    second = PlayerLoop::AddHook(LoopPhase::Advance, [&] { ran.push_back("second"); }, 10);
+    int first = PlayerLoop::AddHook(
+        LoopPhase::Advance,
+        [&] {
+            ran.push_back("first");
+            if (!added) added = PlayerLoop::AddHook(LoopPhase::Advance, [&] { ran.push_back("added"); }, 20);
+            PlayerLoop::RemoveHook(second);
+        },
+        0);
+    loop.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    ran.clear();
+    loop.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "added"}));
+    PlayerLoop::RemoveHook(first);
+    PlayerLoop::RemoveHook(added);
+    ran.clear();
+    loop.Step();
+    EXPECT_TRUE(ran.empty());
+}
