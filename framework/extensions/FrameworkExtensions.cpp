@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
+#include "framework/core/Core.h"
+#include "framework/timers/ManagerTimers.h"
 
 namespace Halcyra::Extensions {
 
@@ -55,5 +57,14 @@ void FrameworkExtensions::SetLocalRotationY(Engine::Transform* transform, float 
 }
 
 // ---- delayed actions (timers) ----
+
+std::shared_ptr<Timers::Timer> FrameworkExtensions::DoActionWithDelay(const void* sender,
+                                                                      std::function<void()> action,
+                                                                      float delay, bool ignoreTimescale) {
+    (void)sender;
+    auto* timers = Core::Get<Managers::ManagerTimers>();
+    if (timers == nullptr) return nullptr;
+    return timers->PlayAction(std::move(action), delay, ignoreTimescale);
+}
 
 }  // namespace Halcyra::Extensions

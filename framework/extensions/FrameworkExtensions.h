@@ -3,6 +3,8 @@
 // renderer colours and single-angle rotation edits. The delayed action lives at the end of the
 // class, with the timers. Main thread.
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "engine/core/Math.h"
 
@@ -11,6 +13,10 @@ class Renderer;
 class SpriteRenderer;
 class Transform;
 }  // namespace Engine
+
+namespace Halcyra::Timers {
+class Timer;
+}
 
 namespace Halcyra::Extensions {
 
@@ -38,6 +44,14 @@ public:
     static void SetLocalRotationY(Engine::Transform* transform, float value);
 
     // ---- delayed actions (timers) ----
+    // Runs action once, on the first walk of the scene's timers at which the frame times added
+    // since this call reach delay seconds (unscaled time when ignoreTimescale, else game time,
+    // which stands still at time scale 0); a delay of 0 or less runs on the next walk, never
+    // inside this call. Uses a pooled timer of the ManagerTimers of Core::Instance() and returns
+    // it: ReturnToPool on it cancels the action; forget it once the action has run. Without a
+    // Core or a ManagerTimers nothing is scheduled and the result is null. sender is not used.
+    static std::shared_ptr<Timers::Timer> DoActionWithDelay(const void* sender, std::function<void()> action,
+                                                            float delay, bool ignoreTimescale = false);
 };
 
 // ---- delayed actions (timers) ----
