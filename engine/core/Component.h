@@ -33,6 +33,8 @@ public:
     bool IsActiveAndEnabled() const { return enabledCalled_; }
     bool HasAwoken() const { return awoken_; }
     bool HasStarted() const { return started_; }
+    // Destroy was called on it or its object; it gets no more callbacks or routine steps.
+    bool PendingDestroy() const { return pendingDestroy_; }
 
     // Lower runs first within each kind of callback. Read once, when the component is added.
     virtual int ExecutionOrder() const { return 0; }

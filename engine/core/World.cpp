@@ -150,7 +150,7 @@ void RunPass(std::vector<std::shared_ptr<Component>>& list, Wants wants, Call ca
         // The components are spread over the heap; fetching ahead hides most of the misses.
         if (i + 8 < n) __builtin_prefetch(list[i + 8].get());
         Component* c = list[i].get();
-        if (!c->IsActiveAndEnabled() || !c->HasStarted() || World::PendingDestroy(c)) continue;
+        if (!c->IsActiveAndEnabled() || !c->HasStarted() || c->PendingDestroy()) continue;
         try {
             call(c);
         } catch (...) {

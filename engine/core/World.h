@@ -21,7 +21,6 @@ public:
     static bool WantsFixed(const Component* c) { return c->wantsFixed_; }
     static bool WantsUpdate(const Component* c) { return c->wantsUpdate_; }
     static bool WantsLate(const Component* c) { return c->wantsLate_; }
-    static bool PendingDestroy(const Component* c) { return c->pendingDestroy_; }
 
     static void StartPoint();
     static void RunFixedUpdate();

@@ -127,11 +127,8 @@ bool OwnerCanRun(const RoutineState& rs) {
     Component* c = rs.owner.Get();
     if (!c) return false;
     SceneObject* go = c->gameObject();
-    if (!go || !go->ActiveInHierarchy() || go->PendingDestroy()) return false;
-    // A component destroyed on its own is dropped from its object's queries at once; its routines
-    // take no step after the destroy call.
-    auto live = go->GetComponents<Component>();
-    return std::find(live.begin(), live.end(), c) != live.end();
+    // A component destroyed on its own takes no routine step after the destroy call.
+    return go && go->ActiveInHierarchy() && !go->PendingDestroy() && !c->PendingDestroy();
 }
 
 RoutineState* RoutineOfFrame(PromiseBase* p) {
