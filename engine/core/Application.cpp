@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -229,9 +230,12 @@ void Application::OpenURL(const std::string& url) {
         Log::Warning("[Application] could not start the address opener");
         return;
     }
-    // Reap it off the main thread's way; the opener returns quickly.
-    int status = 0;
-    ::waitpid(pid, &status, WNOHANG);
+    // Reap it off the main thread, so the opener leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 const std::vector<std::string>& Application::OpenedUrls() { return S().urls; }
