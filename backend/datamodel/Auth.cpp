@@ -53,51 +53,16 @@ void UsernameErrorFields(R& r, const F& field) {
 
 }  // namespace
 
-void to_json(Engine::Json::Value& json, const Login& record) {
-    LoginFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Login& record) {
-    LoginFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Registration& record) {
-    RegistrationFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Registration& record) {
-    RegistrationFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Token& record) {
-    TokenFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Token& record) {
-    TokenFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const User& record) {
-    UserFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, User& record) {
-    UserFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(Login, LoginFields)
+BOLTWICK_WIRE_JSON(Registration, RegistrationFields)
+BOLTWICK_WIRE_JSON(Token, TokenFields)
+BOLTWICK_WIRE_JSON(User, UserFields)
 
 namespace Error {
 
-void to_json(Engine::Json::Value& json, const Login& record) {
-    LoginErrorFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Login& record) {
-    LoginErrorFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Registration& record) {
-    RegistrationErrorFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Registration& record) {
-    RegistrationErrorFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Username& record) {
-    UsernameErrorFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Username& record) {
-    UsernameErrorFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(Login, LoginErrorFields)
+BOLTWICK_WIRE_JSON(Registration, RegistrationErrorFields)
+BOLTWICK_WIRE_JSON(Username, UsernameErrorFields)
 
 }  // namespace Error
 

@@ -126,41 +126,11 @@ void DataFields(R& r, const F& field) {
 
 }  // namespace
 
-void to_json(Engine::Json::Value& json, const Car& record) {
-    CarFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Car& record) {
-    CarFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Garage& record) {
-    GarageFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Garage& record) {
-    GarageFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Employer& record) {
-    EmployerFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Employer& record) {
-    EmployerFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Equipment& record) {
-    EquipmentFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Equipment& record) {
-    EquipmentFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Balance& record) {
-    BalanceFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Balance& record) {
-    BalanceFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Data& record) {
-    DataFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Data& record) {
-    DataFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(Car, CarFields)
+BOLTWICK_WIRE_JSON(Garage, GarageFields)
+BOLTWICK_WIRE_JSON(Employer, EmployerFields)
+BOLTWICK_WIRE_JSON(Equipment, EquipmentFields)
+BOLTWICK_WIRE_JSON(Balance, BalanceFields)
+BOLTWICK_WIRE_JSON(Data, DataFields)
 
 }  // namespace Boltwick::Backend::DataModel

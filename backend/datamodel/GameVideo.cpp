@@ -32,17 +32,7 @@ void GameVideoFields(R& r, const F& field) {
 
 }  // namespace
 
-void to_json(Engine::Json::Value& json, const Condition& record) {
-    ConditionFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Condition& record) {
-    ConditionFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const GameVideo& record) {
-    GameVideoFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, GameVideo& record) {
-    GameVideoFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(Condition, ConditionFields)
+BOLTWICK_WIRE_JSON(GameVideo, GameVideoFields)
 
 }  // namespace Boltwick::Backend::DataModel::GameVideo

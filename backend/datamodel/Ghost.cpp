@@ -27,17 +27,7 @@ void OutFields(R& r, const F& field) {
 
 }  // namespace
 
-void to_json(Engine::Json::Value& json, const Ghost& record) {
-    GhostFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Ghost& record) {
-    GhostFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Ghost::Out& record) {
-    OutFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Ghost::Out& record) {
-    OutFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(Ghost, GhostFields)
+BOLTWICK_WIRE_JSON(Ghost::Out, OutFields)
 
 }  // namespace Boltwick::Backend::DataModel

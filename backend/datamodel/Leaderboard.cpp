@@ -23,21 +23,11 @@ void BestFields(R& r, const F& field) {
 
 }  // namespace
 
-void to_json(Engine::Json::Value& json, const LeaderboardEntry& record) {
-    EntryFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, LeaderboardEntry& record) {
-    EntryFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(LeaderboardEntry, EntryFields)
 
 namespace Leaderboard {
 
-void to_json(Engine::Json::Value& json, const Best& record) {
-    BestFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Best& record) {
-    BestFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(Best, BestFields)
 
 }  // namespace Leaderboard
 

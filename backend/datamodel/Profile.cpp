@@ -46,23 +46,8 @@ void TuneFields(R& r, const F& field) {
 
 }  // namespace
 
-void to_json(Engine::Json::Value& json, const Profile& record) {
-    ProfileFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Profile& record) {
-    ProfileFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Profile::MenuUpdate& record) {
-    MenuUpdateFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Profile::MenuUpdate& record) {
-    MenuUpdateFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Tune& record) {
-    TuneFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Tune& record) {
-    TuneFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(Profile, ProfileFields)
+BOLTWICK_WIRE_JSON(Profile::MenuUpdate, MenuUpdateFields)
+BOLTWICK_WIRE_JSON(Tune, TuneFields)
 
 }  // namespace Boltwick::Backend::DataModel

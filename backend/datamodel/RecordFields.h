@@ -35,3 +35,12 @@ struct Reader {
 };
 
 }  // namespace Boltwick::Backend::DataModel::Detail
+
+// Defines a record's to_json and from_json from its one field list.
+#define BOLTWICK_WIRE_JSON(Type, Fields)                                           \
+    void to_json(Engine::Json::Value& json, const Type& record) {                  \
+        Fields(record, ::Boltwick::Backend::DataModel::Detail::Writer{json});      \
+    }                                                                              \
+    void from_json(const Engine::Json::Value& json, Type& record) {                \
+        Fields(record, ::Boltwick::Backend::DataModel::Detail::Reader{json});      \
+    }

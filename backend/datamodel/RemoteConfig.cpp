@@ -15,11 +15,6 @@ void HTTPConfigFields(R& r, const F& field) {
 
 }  // namespace
 
-void to_json(Engine::Json::Value& json, const HTTPConfig& record) {
-    HTTPConfigFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, HTTPConfig& record) {
-    HTTPConfigFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(HTTPConfig, HTTPConfigFields)
 
 }  // namespace Boltwick::Backend::DataModel::RemoteConfig

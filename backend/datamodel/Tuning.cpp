@@ -64,29 +64,9 @@ void ContainerFields(R& r, const F& field) {
 
 }  // namespace
 
-void to_json(Engine::Json::Value& json, const IndividualSetting& record) {
-    IndividualSettingFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, IndividualSetting& record) {
-    IndividualSettingFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Part& record) {
-    PartFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Part& record) {
-    PartFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Step& record) {
-    StepFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Step& record) {
-    StepFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Container& record) {
-    ContainerFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Container& record) {
-    ContainerFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(IndividualSetting, IndividualSettingFields)
+BOLTWICK_WIRE_JSON(Part, PartFields)
+BOLTWICK_WIRE_JSON(Step, StepFields)
+BOLTWICK_WIRE_JSON(Container, ContainerFields)
 
 }  // namespace Boltwick::Backend::DataModel::Tuning

@@ -48,41 +48,11 @@ void EquipmentFields(R& r, const F& field) {
 
 }  // namespace
 
-void to_json(Engine::Json::Value& json, const Part& record) {
-    PartFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Part& record) {
-    PartFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Car::Data& record) {
-    CarDataFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Car::Data& record) {
-    CarDataFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Car& record) {
-    CarFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Car& record) {
-    CarFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Garage& record) {
-    GarageFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Garage& record) {
-    GarageFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Employer& record) {
-    EmployerFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Employer& record) {
-    EmployerFields(record, Detail::Reader{json});
-}
-void to_json(Engine::Json::Value& json, const Equipment& record) {
-    EquipmentFields(record, Detail::Writer{json});
-}
-void from_json(const Engine::Json::Value& json, Equipment& record) {
-    EquipmentFields(record, Detail::Reader{json});
-}
+BOLTWICK_WIRE_JSON(Part, PartFields)
+BOLTWICK_WIRE_JSON(Car::Data, CarDataFields)
+BOLTWICK_WIRE_JSON(Car, CarFields)
+BOLTWICK_WIRE_JSON(Garage, GarageFields)
+BOLTWICK_WIRE_JSON(Employer, EmployerFields)
+BOLTWICK_WIRE_JSON(Equipment, EquipmentFields)
 
 }  // namespace Boltwick::Backend::DataModel::User
