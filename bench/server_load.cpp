@@ -23,9 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Guid.h"
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
+#include "engine/base/Guid.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "server/testing/InProcessServer.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/AtomicFile.h"

@@ -8,11 +8,11 @@
 #include <fmt/format.h>
 
 #include "engine/compression/Compression.h"
-#include "engine/core/Application.h"
-#include "engine/core/Guid.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Guid.h"
+#include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Utf8.h"
+#include "engine/base/Utf8.h"
 #include "engine/net/WebRequest.h"
 #include "engine/tasks/Awaitables.h"
 

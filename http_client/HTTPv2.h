@@ -25,7 +25,7 @@
 
 #include "backend/datamodel/Array.h"
 #include "backend/datamodel/Wire.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 #include "engine/net/WebResult.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 
 namespace Boltwick::Backend::HTTP {
 

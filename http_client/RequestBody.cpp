@@ -1,7 +1,7 @@
 #include "http_client/RequestBody.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Utf8.h"
+#include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
 namespace Boltwick::Backend::HTTP {
 

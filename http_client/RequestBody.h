@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "backend/datamodel/Wire.h"
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "http_client/Json.h"
 
 namespace Boltwick::Backend::HTTP {

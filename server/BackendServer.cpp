@@ -19,9 +19,9 @@
 
 #include "backend/datamodel/DataModel.h"
 #include "engine/compression/Compression.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Guid.h"
-#include "engine/core/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Guid.h"
+#include "engine/base/Log.h"
 #include "server/Accounts.h"
 #include "server/Body.h"
 #include "server/Catalogue.h"

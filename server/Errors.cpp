@@ -1,6 +1,6 @@
 #include "server/Errors.h"
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 
 namespace Boltwick::Server {
 

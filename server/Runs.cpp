@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Guid.h"
+#include "engine/base/Guid.h"
 
 namespace Boltwick::Server::Runs {
 

@@ -12,7 +12,7 @@
 
 #include "backend/datamodel/Profile.h"
 #include "backend/datamodel/User.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "server/Catalogue.h"
 #include "server/Sqlite.h"
 

@@ -1,6 +1,6 @@
 #include "server/Time.h"
 
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 
 namespace Boltwick::Server {
 

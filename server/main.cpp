@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "server/BackendServer.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "testing/SteppedLoop.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/Random.h"
+#include "engine/base/Application.h"
+#include "engine/base/Random.h"
 #include "engine/core/Time.h"
 
 namespace Engine::Testing {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
 

@@ -3,7 +3,7 @@
 // it as {"array":[...]}. Void: the empty record of requests whose answer is not used.
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 
 namespace Boltwick::Backend::DataModel {
 

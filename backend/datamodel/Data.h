@@ -10,8 +10,8 @@
 #include "backend/datamodel/GameVideo.h"
 #include "backend/datamodel/Tuning.h"
 #include "backend/datamodel/Wire.h"
-#include "engine/core/Json.h"
-#include "engine/core/Math.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 #include "framework/factories/ObjectsId.h"
 
 namespace Boltwick::Backend::DataModel {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 
 namespace Boltwick::Backend {
 

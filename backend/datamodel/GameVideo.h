@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backend/datamodel/Enums.h"
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 
 namespace Boltwick::Backend::DataModel::GameVideo {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backend/datamodel/Enums.h"
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 
 namespace Boltwick::Backend::DataModel {
 

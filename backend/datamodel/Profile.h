@@ -2,7 +2,7 @@
 // The player's counters, their batched update, and the tuning mount body.
 #include <cstdint>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 
 namespace Boltwick::Backend::DataModel {
 

@@ -2,7 +2,7 @@
 // Settings of the HTTP client that the backend may change at run time.
 #include <cstdint>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 
 namespace Boltwick::Backend::DataModel::RemoteConfig {
 

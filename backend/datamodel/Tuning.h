@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backend/datamodel/Enums.h"
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "framework/factories/ObjectsId.h"
 
 namespace Boltwick::Backend::DataModel::Tuning {

@@ -6,8 +6,8 @@
 
 #include "backend/datamodel/Enums.h"
 #include "backend/datamodel/Wire.h"
-#include "engine/core/Json.h"
-#include "engine/core/Math.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 
 namespace Boltwick::Backend::DataModel::User {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Json.h"
-#include "engine/core/Math.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 
 namespace Boltwick::Backend::DataModel {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/Scene.h"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 // A perspective camera over the screen size of Application. The main camera is the first enabled
 // camera marked main on an object active in hierarchy, looked up whenever asked.
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 

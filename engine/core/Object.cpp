@@ -4,7 +4,7 @@
 #include <exception>
 #include <typeinfo>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -15,16 +15,6 @@ thread_local RemapSession* currentSession = nullptr;
 }  // namespace
 
 int32_t NextInstanceId() { return ++nextId; }
-
-void LogCallbackException(const char* where) {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Exception(std::string("[Engine] ") + where + ": " + e.what());
-    } catch (...) {
-        Log::Exception(std::string("[Engine] ") + where + ": unknown exception");
-    }
-}
 
 Object::Object() : instanceId_(NextInstanceId()) {}
 Object::Object(std::string name) : instanceId_(NextInstanceId()), name_(std::move(name)) {}

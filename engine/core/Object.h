@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 
 namespace Engine {
 

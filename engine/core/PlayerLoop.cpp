@@ -5,8 +5,8 @@
 #include <memory>
 #include <thread>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 
 namespace Engine {
 

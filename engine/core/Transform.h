@@ -2,7 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent, with the world-space
 // conversions. The hierarchy itself lives on SceneObject; the calls here forward to it.
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 

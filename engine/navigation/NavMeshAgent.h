@@ -3,7 +3,7 @@
 // when the destination is set; the agent moves along it on scaled time when the player loop
 // advances the agents, while it is not stopped, and halts at the stopping distance.
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 

@@ -8,9 +8,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Time.h"
 #include "engine/net/CurlTransport.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace Engine::WebText {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/physics/CollisionMesh.h"
 
 namespace Engine {

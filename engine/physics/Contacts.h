@@ -15,7 +15,7 @@
 // already touches something hears that contact begin at the next step.
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 
 namespace Engine {

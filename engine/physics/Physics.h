@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Contacts.h"
 

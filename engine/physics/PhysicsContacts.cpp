@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsWorld.h"
 

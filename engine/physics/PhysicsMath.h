@@ -3,7 +3,7 @@
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btVector3.h>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Engine::PhysicsDetail {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 #include "engine/reactive/Disposable.h"
 
 namespace Engine {

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"

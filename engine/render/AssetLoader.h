@@ -10,7 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 #include "engine/tasks/Task.h"
 
 namespace Engine {

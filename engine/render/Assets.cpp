@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 
 namespace Engine {
 void ScriptableAsset::RegisterWith(Scene* scene) {

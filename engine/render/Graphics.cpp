@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Log.h"
+#include "engine/base/Signal.h"
 
 namespace Engine {
 namespace {

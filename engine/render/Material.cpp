@@ -1,6 +1,6 @@
 #include "engine/render/Material.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Engine {
 namespace {

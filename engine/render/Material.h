@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
 
 namespace Engine {

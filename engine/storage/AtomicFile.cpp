@@ -9,8 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 
 namespace Engine {
 namespace {

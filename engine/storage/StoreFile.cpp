@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace Engine::StoreFile {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/tasks/Task.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/Awaitables.h"
 #include "engine/tasks/ThreadPool.h"

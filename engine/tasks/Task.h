@@ -20,7 +20,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tasks/Cancellation.h"
 
 namespace Engine {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Log.h"
+#include "engine/base/Signal.h"
 #include "engine/tasks/Awaitables.h"
 #include "engine/tasks/TasksInternal.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 namespace {

@@ -14,7 +14,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/tween/Easing.h"
 
 namespace Engine {

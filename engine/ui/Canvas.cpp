@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 // A colour picker control: pressing or dragging across its rectangle picks a hue (left to
 // right) and a saturation (bottom to top) at its brightness. Every change of the colour is
 // reported while the picker is active and enabled.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIEvent.h"

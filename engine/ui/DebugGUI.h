@@ -3,7 +3,7 @@
 // Calls are accepted from any frame callback and draw nothing headless.
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 
 namespace Engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIBehaviour.h"
 

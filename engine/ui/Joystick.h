@@ -2,7 +2,7 @@
 // An on-screen joystick: pressing and dragging inside its rectangle gives two axes in -1..1
 // (the offset from the centre over half the size, at most length 1); releasing centres it.
 #include "engine/core/Object.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviour.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

@@ -3,7 +3,7 @@
 // gets an event when its object is the nearest one, at or above the element hit, that carries
 // an enabled, active handler of that kind.
 #include "engine/core/Camera.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 

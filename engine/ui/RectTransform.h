@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 
 namespace Engine {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 
 namespace Engine {
 

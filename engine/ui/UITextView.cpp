@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/Camera.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ColorPicker.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/UITween.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {

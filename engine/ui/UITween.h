@@ -1,6 +1,6 @@
 #pragma once
 // Tweens of UI properties, on the tween module's generic property tween.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/tween/Tween.h"
 
 namespace Engine {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 
 namespace Halcyra::Audio {
 

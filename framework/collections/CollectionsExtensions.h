@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "framework/collections/Array2D.h"
 #include "framework/collections/ElementEquality.h"
 

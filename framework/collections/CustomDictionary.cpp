@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace External::Detail {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "framework/collections/CollectionsExtensions.h"
 #include "framework/collections/ElementEquality.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "framework/collections/EnumValues.h"
 
 namespace Halcyra::Extensions {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "framework/core/IComponentWrapper.h"
 #include "framework/core/ManagerUpdate.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "framework/core/ComponentUpdate.h"

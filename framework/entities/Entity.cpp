@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "framework/core/Core.h"
 #include "framework/core/HashCodeTypeTool.h"
 #include "framework/entities/ComponentsTool.h"

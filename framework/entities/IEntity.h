@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 #include "framework/core/HashCodeTypeTool.h"
 #include "framework/core/IComponentHolder.h"
 #include "framework/core/IPoolable.h"

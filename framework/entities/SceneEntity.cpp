@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "framework/core/Core.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 
 namespace Engine {

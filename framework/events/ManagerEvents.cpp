@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Halcyra::Managers {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Placing UI over a point of the 3D world.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 class Camera;

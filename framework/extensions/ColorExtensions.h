@@ -1,6 +1,6 @@
 #pragma once
 // Colour edits.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Extensions {
 

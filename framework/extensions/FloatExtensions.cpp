@@ -1,6 +1,6 @@
 #include "framework/extensions/FloatExtensions.h"
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 
 namespace Halcyra::Extensions {
 

@@ -1,6 +1,6 @@
 #include "framework/extensions/FrameworkExtensions.h"
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"

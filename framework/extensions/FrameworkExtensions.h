@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 class Renderer;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 
 namespace Halcyra::Extensions {
 

@@ -1,6 +1,6 @@
 #include "framework/extensions/StringExtensions.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Halcyra::Extensions {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 
 namespace Halcyra::Extensions {
 

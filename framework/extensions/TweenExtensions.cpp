@@ -1,7 +1,7 @@
 #include "framework/extensions/TweenExtensions.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"

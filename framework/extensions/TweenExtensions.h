@@ -5,7 +5,7 @@
 // cancelled and nothing starts). Moves, the image fade and the slider first cancel every tween
 // on the target's scene object, whoever started it; rotations, scales, the canvas-group fade and
 // the shakes run beside what is already running. Times are in seconds. Main thread.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tween.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/core/Transform.h"
 
 namespace Halcyra::Extensions {

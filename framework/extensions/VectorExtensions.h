@@ -1,7 +1,7 @@
 #pragma once
 // Vector helpers: angles, random offsets, distances, single-component edits.
 // Random draws come from Engine::Random (tests script it). Main thread.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 class Transform;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "framework/core/LifeCycle.h"
 #include "framework/factories/Effects.h"
 #include "framework/factories/EffectsId.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/SceneObject.h"
 #include "framework/core/LifeCycle.h"
 #include "framework/factories/Factory.h"

@@ -2,7 +2,7 @@
 // The static front-end of FactorySpawn (the type's name is spelled so). Every call asks the
 // current Core for its FactorySpawn anew; without one the spawns give null. sender is the calling
 // object and is not used.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "framework/core/Core.h"

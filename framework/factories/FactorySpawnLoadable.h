@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/SceneObject.h"
 #include "framework/factories/Factory.h"
 #include "framework/factories/ObjectsId.h"

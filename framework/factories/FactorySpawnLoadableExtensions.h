@@ -1,7 +1,7 @@
 #pragma once
 // The static front-end of FactorySpawnLoadable, looked up in the current Core on every use.
 // Without a Core or a factory nothing happens and no callback runs. sender is not used.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/SceneObject.h"
 #include "framework/factories/FactorySpawnLoadable.h"
 

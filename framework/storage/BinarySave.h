@@ -17,7 +17,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "framework/storage/StorageError.h"
 
 namespace Framework::Data {

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Preferences.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "framework/storage/BinarySave.h"
 #include "framework/storage/SaveFormat.h"
 #include "framework/storage/StorageError.h"

@@ -12,7 +12,7 @@
 #include "ClientTestSupport.h"
 #include "backend/datamodel/DataModel.h"
 #include "engine/compression/Compression.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "http_client/HTTPv2.h"
 #include "testing/FaultServer.h"
 #include "testing/LogCapture.h"

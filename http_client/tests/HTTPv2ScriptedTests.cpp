@@ -11,8 +11,8 @@
 
 #include "ClientTestSupport.h"
 #include "backend/datamodel/DataModel.h"
-#include "engine/core/Application.h"
-#include "engine/core/Guid.h"
+#include "engine/base/Application.h"
+#include "engine/base/Guid.h"
 #include "engine/core/Time.h"
 #include "engine/net/ScriptedWebTransport.h"
 #include "http_client/HTTPv2.h"

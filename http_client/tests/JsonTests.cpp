@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Json.h"
+#include "engine/base/Application.h"
+#include "engine/base/Json.h"
 #include "http_client/Json.h"
 #include "testing/LogCapture.h"
 

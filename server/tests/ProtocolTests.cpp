@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 #include "server/tests/ServerTestSupport.h"
 
 namespace Boltwick::Server::Tests {

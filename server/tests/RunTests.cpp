@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "engine/core/DateTime.h"
-#include "engine/core/Guid.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Guid.h"
 #include "server/tests/ServerTestSupport.h"
 
 namespace Boltwick::Server::Tests {

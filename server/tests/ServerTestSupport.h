@@ -10,8 +10,8 @@
 #include <httplib.h>
 
 #include "engine/compression/Compression.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Json.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "server/testing/InProcessServer.h"
 #include "testing/LogCapture.h"
 

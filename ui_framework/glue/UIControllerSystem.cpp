@@ -1,6 +1,6 @@
 #include "ui_framework/glue/UIControllerSystem.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "framework/core/Core.h"
 #include "framework/events/EventsExtensions.h"
 #include "ui_framework/glue/UIData.h"

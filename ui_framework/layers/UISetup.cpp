@@ -1,6 +1,6 @@
 #include "ui_framework/layers/UISetup.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"

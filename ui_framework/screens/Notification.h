@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 
 namespace Halcyra::UI {
 

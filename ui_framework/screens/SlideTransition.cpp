@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"

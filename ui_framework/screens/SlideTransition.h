@@ -3,7 +3,7 @@
 // unscaled time, so a paused game still animates its screens.
 #include <functional>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Easing.h"
 #include "ui_framework/screens/ITransition.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "framework/extensions/ButtonExtensions.h"
 
 namespace UI {

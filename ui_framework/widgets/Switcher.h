@@ -5,7 +5,7 @@
 //  - ButtonSwitcher: a tab button; a click turns it on (an active tab ignores clicks), and its
 //    label shows the chosen or unchosen colour
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "testing/SteppedLoop.h"

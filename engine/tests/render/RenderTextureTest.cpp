@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderTexture.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/storage/AtomicFile.h"
 #include "testing/FaultyFileSystem.h"
 #include "testing/TempDataFolder.h"

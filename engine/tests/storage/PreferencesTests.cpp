@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Preferences.h"
 #include "testing/FaultyFileSystem.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UI.h"
 #include "testing/SteppedLoop.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/core/SceneObject.h"
 #include "framework/collections/CollectionsExtensions.h"
 #include "framework/collections/EnumExtensions.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "framework/collections/CustomDictionary.h"
 #include "framework/collections/CustomDictionaryExtensions.h"
 #include "framework/collections/DictionaryExtensions.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 
 namespace FrameworkTesting {
 

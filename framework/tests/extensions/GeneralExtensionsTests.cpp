@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Camera.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"

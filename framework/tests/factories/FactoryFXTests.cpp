@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Time.h"
 #include "engine/render/AssetLoader.h"
 #include "framework/core/Core.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "engine/storage/FileSystem.h"
 #include "framework/collections/CustomDictionary.h"
 #include "framework/storage/Storage.h"

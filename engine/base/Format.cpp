@@ -1,12 +1,12 @@
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 
 #include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
 
-#include "engine/core/Application.h"
-#include "engine/core/Utf8.h"
+#include "engine/base/Application.h"
+#include "engine/base/Utf8.h"
 
 namespace Engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 
 namespace Engine {
 namespace {

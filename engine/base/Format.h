@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 
 namespace Engine {
 

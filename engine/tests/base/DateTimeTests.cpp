@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Clock.h"
-#include "engine/core/DateTime.h"
+#include "engine/base/Clock.h"
+#include "engine/base/DateTime.h"
 
 namespace Engine {
 namespace {

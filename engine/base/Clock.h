@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 
 namespace Engine {
 

@@ -1,9 +1,10 @@
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <exception>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -44,6 +45,16 @@ void WriteAll(int fd, const std::string& line) {
 }
 
 }  // namespace
+
+void LogCallbackException(const char* where) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("[Engine] ") + where + ": " + e.what());
+    } catch (...) {
+        Log::Exception(std::string("[Engine] ") + where + ": unknown exception");
+    }
+}
 
 const char* LogTypeName(LogType type) {
     switch (type) {

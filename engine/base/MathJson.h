@@ -2,8 +2,8 @@
 // The JSON form of the engine's value types: Vector2 {"x","y"}, Vector3 {"x","y","z"},
 // Vector4 and Quaternion {"x","y","z","w"}, Color {"r","g","b","a"}; floats in the save-file form.
 // A zero quaternion stays zero.
-#include "engine/core/Json.h"
-#include "engine/core/Math.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 
 namespace Engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/Guid.h"
+#include "engine/base/Guid.h"
 
 #include <sys/random.h>
 

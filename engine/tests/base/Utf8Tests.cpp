@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace Engine {
 namespace {

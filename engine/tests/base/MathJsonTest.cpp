@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/MathJson.h"
+#include "engine/base/MathJson.h"
 
 using namespace Engine;
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
-#include "engine/core/Format.h"
+#include "engine/base/Application.h"
+#include "engine/base/Format.h"
 
 namespace Engine {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Guid.h"
+#include "engine/base/Guid.h"
 
 namespace Engine {
 namespace {

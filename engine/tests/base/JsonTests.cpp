@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "testing/LogCapture.h"
 
 namespace JsonTestRecords {

@@ -1,4 +1,4 @@
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 extern char** environ;
 

@@ -1,10 +1,10 @@
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 
 #include <charconv>
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Engine::Json {
 

@@ -1,8 +1,8 @@
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <algorithm>
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 
 namespace Engine {
 namespace {
