@@ -1,5 +1,6 @@
 // One player-loop frame over 10,000 updating components against a plain loop of virtual calls
 // over the same number of objects, and component lookup by type.
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatio.h"
 
 #include <cstdio>
@@ -27,18 +28,18 @@ class Marker : public Engine::Component {};
 class Other : public Engine::Component {};
 
 void BM_PlayerLoopFrame(benchmark::State& state) {
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
     for (int i = 0; i < kCount; ++i) Engine::SceneObject::Create("s")->AddComponent<Spinner>();
     // A 60 Hz frame: the fixed, update and late passes all walk the components.
     Engine::PlayerLoop::Step(1.0f / 60.0f);
     for (auto _ : state) Engine::PlayerLoop::Step(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * kCount);
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
 }
 BENCHMARK(BM_PlayerLoopFrame);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
     std::vector<Spinner*> objects;
     for (int i = 0; i < kCount; ++i) objects.push_back(Engine::SceneObject::Create("s")->AddComponent<Spinner>());
     for (auto _ : state) {
@@ -46,24 +47,25 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
 }
 BENCHMARK(BM_PlainVirtualLoop);
 
 void BM_GetComponentByType(benchmark::State& state) {
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
     auto obj = Engine::SceneObject::Create("o");
     obj->AddComponent<Other>();
     obj->AddComponent<Other>();
     obj->AddComponent<Marker>();
     for (auto _ : state) benchmark::DoNotOptimize(obj->GetComponent<Marker>());
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
 }
 BENCHMARK(BM_GetComponentByType);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchEngine::FreshEngine();
     auto times = BenchRatio::RunAll(argc, argv);
     BenchRatio::PrintRatio(times, "BM_PlayerLoopFrame", "BM_PlainVirtualLoop", 3.0,
                            "frame / plain virtual loop, per component");

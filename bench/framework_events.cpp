@@ -4,6 +4,7 @@
 // - Core::Get<T> with 150 registered types vs a lookup in unordered_map<type_index, void*>
 //   (target: within 2x).
 // The ratios are printed after the table.
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatio.h"
 #include <sigc++/sigc++.h>
 
@@ -179,6 +180,7 @@ BENCHMARK(BM_TypeIndexMapFind)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchEngine::FreshEngine();
     auto times = BenchRatio::RunAll(argc, argv);
     // Both sides of each pair handle the same number of items, so their times compare per item.
     for (int n : {1, 10, 100}) {

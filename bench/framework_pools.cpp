@@ -6,6 +6,7 @@
 // - taking a delayed action's timer and cancelling it.
 // Target: no allocation per take, return or timer advance. Allocations per operation and the
 // ratio against the free list are printed after the table.
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatio.h"
 
 #include <atomic>
@@ -111,7 +112,7 @@ class BenchStarter : public Halcyra::Starters::Starter {};
 
 // A fresh engine with a scene started the way game scenes are.
 void StartScene() {
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
     Engine::SceneManager::Register(1, "Bench", [](Engine::Scene&) {
         Engine::SceneObject::Create("Starter")->AddComponent<BenchStarter>();
     });
@@ -213,6 +214,7 @@ BENCHMARK(BM_TimerTakeAndCancel);
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchEngine::FreshEngine();
     auto times = BenchRatio::RunAll(argc, argv);
     std::printf("\n");
     for (const auto& [what, perOp] : AllocationsPerOp())
@@ -223,6 +225,6 @@ int main(int argc, char** argv) {
     if (ours != times.end() && bare != times.end() && bare->second > 0)
         std::printf("%-48s ratio %6.2f  (each object touched: owner count, idle mark)\n",
                     "data components / bare free list", ours->second / bare->second);
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
     return 0;
 }

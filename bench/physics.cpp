@@ -3,6 +3,7 @@
 //  - 100,000 ray casts against 1,000 static boxes.
 // Both sides use the same Bullet configuration, so the difference is the layer's own work
 // (transform sync, contact bookkeeping, filtering, hit conversion). Target: under 25 % overhead.
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatio.h"
 #include <btBulletDynamicsCommon.h>
 
@@ -141,13 +142,13 @@ void BM_Settle_Layer(benchmark::State& state) {
     auto boxes = FallingBoxes();
     for (auto _ : state) {
         state.PauseTiming();
-        Engine::PlayerLoop::Reset();
+        BenchEngine::FreshEngine();
         MakeEngineBox(kFloor, false);
         for (auto& b : boxes) MakeEngineBox(b, true);
         state.ResumeTiming();
         for (int i = 0; i < kSteps; ++i) Engine::PlayerLoop::Step(kStep);
     }
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
 }
 BENCHMARK(BM_Settle_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -170,7 +171,7 @@ BENCHMARK(BM_Settle_Bullet)->Unit(benchmark::kMillisecond)->Iterations(3);
 int g_layerHits = 0, g_bulletHits = 0;
 
 void BM_Raycast_Layer(benchmark::State& state) {
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
     for (auto& b : StaticBoxes()) MakeEngineBox(b, false);
     auto rays = Rays();
     Engine::RaycastHit hit;
@@ -181,7 +182,7 @@ void BM_Raycast_Layer(benchmark::State& state) {
         g_layerHits = hits;
         benchmark::DoNotOptimize(hits);
     }
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
 }
 BENCHMARK(BM_Raycast_Layer)->Unit(benchmark::kMillisecond);
 
@@ -206,6 +207,7 @@ BENCHMARK(BM_Raycast_Bullet)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchEngine::FreshEngine();
     auto times = BenchRatio::RunAll(argc, argv);
     BenchRatio::PrintRatio(times, "BM_Settle_Layer", "BM_Settle_Bullet", 1.25, "settle 500 bodies, layer / bare Bullet");
     BenchRatio::PrintRatio(times, "BM_Raycast_Layer", "BM_Raycast_Bullet", 1.25, "100,000 ray casts, layer / bare Bullet");

@@ -1,6 +1,7 @@
 // Property sets with one subscriber each against plain std::function calls, in the same run.
 // Target: a set that notifies one subscriber costs at most 2x storing the value and calling a
 // std::function with it.
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatio.h"
 
 #include <cstdio>
@@ -60,6 +61,7 @@ BENCHMARK(BM_StoreAndStdFunctionCall);
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchEngine::FreshEngine();
     auto times = BenchRatio::RunAll(argc, argv);
     BenchRatio::PrintRatio(times, "BM_PropertySetsOneSubscriberEach", "BM_StoreAndStdFunctionCall", 2.0,
                            "property set / std::function call");

@@ -1,5 +1,6 @@
 // Resuming awaits against plain std::function calls, in the same run.
 // Target: resuming an await costs at most 5x a std::function call.
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatio.h"
 
 #include <cstdio>
@@ -24,13 +25,13 @@ Engine::Task<void> EveryFrame(int64_t& counter) {
 
 // One frame resumes 10,000 suspended coroutines, each of which waits again.
 void BM_ResumeAwaitsInOneFrame(benchmark::State& state) {
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
     int64_t counter = 0;
     for (int i = 0; i < kAwaits; ++i) EveryFrame(counter).Forget();
     for (auto _ : state) Engine::PlayerLoop::Step(1.0f / 60.0f);
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * kAwaits);
-    Engine::PlayerLoop::Reset();
+    BenchEngine::FreshEngine();
 }
 BENCHMARK(BM_ResumeAwaitsInOneFrame);
 
@@ -52,6 +53,7 @@ BENCHMARK(BM_StdFunctionCalls);
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchEngine::FreshEngine();
     auto times = BenchRatio::RunAll(argc, argv);
     BenchRatio::PrintRatio(times, "BM_ResumeAwaitsInOneFrame", "BM_StdFunctionCalls", 5.0,
                            "await resume / std::function call");

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/base/Random.h"
+#include "engine/context/Context.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/AtomicFile.h"
@@ -23,6 +24,8 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Everything the engine keeps lives in this context and ends with it.
+    Engine::Context context;
     Engine::SetMainThread();
     int64_t frames = 0;
     double seconds = 0;
@@ -82,6 +85,5 @@ int main(int argc, char** argv) {
     Engine::Log::Info("[Boltwick] started");
     Engine::PlayerLoop::RunRealtime(60.0f, frames, seconds);
     Engine::Log::Info("[Boltwick] stopped after " + std::to_string(Engine::Time::FrameCount()) + " frames");
-    Engine::PlayerLoop::Reset();
     return 0;
 }

@@ -9,9 +9,9 @@
 
 #include "engine/compression/Compression.h"
 #include "engine/base/Application.h"
+#include "engine/base/ContextLocal.h"
 #include "engine/base/Guid.h"
 #include "engine/base/Log.h"
-#include "engine/core/PlayerLoop.h"
 #include "engine/base/Utf8.h"
 #include "engine/net/WebRequest.h"
 #include "engine/tasks/Awaitables.h"
@@ -21,23 +21,6 @@ namespace Boltwick::Backend::HTTP {
 namespace {
 
 using State = HTTPv2::State;
-
-// The client's process-wide state, made on first use and dropped by an engine reset.
-struct Statics {
-    float retryDelay = 0.5f;
-    std::int32_t timeout = 5;
-    std::int32_t attempts = 5;
-    State state = State::None;
-    std::optional<std::string> token;
-    std::string url;
-    Engine::Signal<> stateChanged;
-    std::optional<Engine::WaitUntil> waitUntilTokenIsNotNull;
-};
-
-std::optional<Statics>& Slot() {
-    static std::optional<Statics> slot;
-    return slot;
-}
 
 std::string ReadUrl() {
     std::string url = Engine::Application::Setting(HTTPv2::UrlSetting);
@@ -56,23 +39,25 @@ std::string ReadUrl() {
     return url;
 }
 
+// The client's state: made on first use in each engine context and ended with it.
+struct Statics {
+    Statics();
+    float retryDelay = 0.5f;
+    std::int32_t timeout = 5;
+    std::int32_t attempts = 5;
+    State state = State::None;
+    std::optional<std::string> token;
+    std::string url;
+    Engine::Signal<> stateChanged;
+    Engine::WaitUntil waitUntilTokenIsNotNull;
+};
+
 Statics& S() {
-    auto& slot = Slot();
-    if (!slot) {
-        static const bool hooked = [] {
-            Engine::PlayerLoop::OnReset([] { Slot().reset(); });
-            return true;
-        }();
-        (void)hooked;
-        slot.emplace();
-        slot->url = ReadUrl();
-        slot->waitUntilTokenIsNotNull.emplace([] {
-            const auto& s = Slot();
-            return s && s->token.has_value();
-        });
-    }
-    return *slot;
+    return Engine::ContextLocal<Statics>();
 }
+
+Statics::Statics()
+    : url(ReadUrl()), waitUntilTokenIsNotNull([] { return S().token.has_value(); }) {}
 
 const char* StateName(State state) {
     switch (state) {
@@ -124,7 +109,7 @@ Engine::Task<std::string> HTTPv2::Exchange(Engine::WebVerb verb, std::string rou
     // One key for every attempt, so the server applies a retried POST once.
     const std::string idempotencyKey = verb == Engine::WebVerb::Post ? Engine::NewGuidString() : std::string();
 
-    if (!unauthenticated) co_await *S().waitUntilTokenIsNotNull;
+    if (!unauthenticated) co_await S().waitUntilTokenIsNotNull;
     if (!session) session = token();
 
     const Engine::Delay retryDelayTask(retryDelay(), Engine::TimeClock::Unscaled);

@@ -11,8 +11,8 @@
 // any other status of 400 or more, with the decoding error (Engine::Json::Error or
 // Engine::Compression::CompressionError) for an answer it cannot read, and with
 // SessionChangedException when the account changed under it. Main thread only. The client's
-// state lives for the whole process; an engine reset (tests) returns it to its first-use
-// defaults, drops the stateChanged handlers and reads the base URL again.
+// state belongs to the engine context: a new context (an engine reset in tests) starts from the
+// first-use defaults, without stateChanged handlers, and reads the base URL again.
 //
 // A request belongs to one session: the token current when it was made (or, when none was
 // set, the first one it goes out under). It is never sent under another token: when the token

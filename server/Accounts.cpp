@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Json.h"
 #include "server/Body.h"
 #include "server/Errors.h"
 #include "server/Things.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "backend/datamodel/Auth.h"
-#include "engine/base/Json.h"
+#include "engine/base/JsonFwd.h"
 #include "server/Catalogue.h"
 #include "server/Crypto.h"
 #include "server/Database.h"

@@ -26,6 +26,7 @@
 #include "server/Body.h"
 #include "server/Catalogue.h"
 #include "server/Database.h"
+#include "server/DeadlineHttpServer.h"
 #include "server/Errors.h"
 #include "server/Replies.h"
 #include "server/Runs.h"
@@ -229,6 +230,17 @@ void MakeFolder(const std::string& folder) {
         throw std::runtime_error("the data folder " + folder + " is not a folder");
 }
 
+// Fills in the catalogue's path when the options name none.
+ServerOptions WithCatalogue(ServerOptions options) {
+    if (!options.cataloguePath.empty()) return options;
+    const auto search = CatalogueSearch::ForThisProcess();
+    options.cataloguePath = search.Find();
+    if (options.cataloguePath.empty())
+        throw std::runtime_error("no catalogue given and none found (looked for " + search.Describe() +
+                                 "); name one with --catalogue");
+    return options;
+}
+
 std::string DatabasePath(const std::string& folder) {
     MakeFolder(folder);
     return folder + "/boltwick.sqlite3";
@@ -287,7 +299,7 @@ struct BackendServer::Impl {
     };
 
     explicit Impl(ServerOptions o)
-        : options(std::move(o)),
+        : options(WithCatalogue(std::move(o))),
           catalogue(Catalogue::Load(options.cataloguePath)),
           db(DatabasePath(options.dataFolder)),
           accounts(db, catalogue, options.passwordIterations) {
@@ -335,7 +347,7 @@ struct BackendServer::Impl {
     Catalogue catalogue;
     Database db;
     Accounts accounts;
-    httplib::Server http;
+    DeadlineHttpServer http;
     std::thread thread;
     int port = 0;
     int listenSocket = -1;
@@ -728,6 +740,10 @@ void BackendServer::Impl::Configure() {
     };
     http.set_tcp_nodelay(true);
     http.set_read_timeout(options.readTimeoutSeconds, 0);
+    // The read time-out above bounds one read; a client trickling its request byte by byte
+    // would hold a worker forever without a bound on the whole request.
+    http.SetRequestDeadline(std::chrono::seconds(options.requestDeadlineSeconds),
+                            FieldErrors(NonFieldErrors, "The request took too long to arrive.").ToJson());
     http.set_write_timeout(options.writeTimeoutSeconds, 0);
     http.set_keep_alive_timeout(options.keepAliveSeconds);
     http.set_keep_alive_max_count(100'000);

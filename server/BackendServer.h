@@ -14,8 +14,9 @@ namespace Boltwick::Server {
 
 class BackendServer {
 public:
-    // Makes the data folder, opens and migrates the database and loads the catalogue. Throws
-    // std::runtime_error (with the reason) when any of them fails.
+    // Makes the data folder, opens and migrates the database and loads the catalogue (found as
+    // CatalogueSearch says when the options name none). Throws std::runtime_error (with the
+    // reason) when any of them fails.
     explicit BackendServer(ServerOptions options);
     // Stops serving.
     ~BackendServer();
@@ -31,6 +32,7 @@ public:
     void Stop();
 
     int Port() const;
+    // The options in use; cataloguePath names the file that was loaded.
     const ServerOptions& Options() const;
 
 private:

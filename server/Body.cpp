@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Json.h"
+
 namespace Boltwick::Server {
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base/Json.h"
+#include "engine/base/JsonFwd.h"
 #include "server/Errors.h"
 
 namespace Boltwick::Server {

@@ -1,13 +1,19 @@
 #include "server/Catalogue.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 #include <fmt/format.h>
 
 #include "backend/datamodel/Wire.h"
 #include "engine/compression/Compression.h"
+
+#ifndef BOLTWICK_SOURCE_DIR
+#error "BOLTWICK_SOURCE_DIR must name the source tree: the catalogue search falls back on it"
+#endif
 
 namespace Boltwick::Server {
 
@@ -151,6 +157,52 @@ std::vector<std::string> Catalogue::Problems(const DM::Data& data) {
         }
     }
     return problems;
+}
+
+namespace {
+
+constexpr const char* CatalogueFile = "content/catalogue.json";
+
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+}  // namespace
+
+CatalogueSearch CatalogueSearch::ForThisProcess() {
+    CatalogueSearch search;
+    std::error_code failed;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (!failed) search.executable = executable.string();
+    search.sourceDir = BOLTWICK_SOURCE_DIR;
+    const auto working = std::filesystem::current_path(failed);
+    if (!failed) search.workingDir = working.string();
+    return search;
+}
+
+std::string CatalogueSearch::Find() const {
+    if (!executable.empty()) {
+        auto folder = std::filesystem::path(executable).parent_path();
+        while (!folder.empty()) {
+            if (IsFile(folder / CatalogueFile)) return (folder / CatalogueFile).string();
+            if (folder == folder.parent_path()) break;
+            folder = folder.parent_path();
+        }
+    }
+    for (const auto* folder : {&sourceDir, &workingDir}) {
+        if (!folder->empty() && IsFile(std::filesystem::path(*folder) / CatalogueFile))
+            return (std::filesystem::path(*folder) / CatalogueFile).string();
+    }
+    return {};
+}
+
+std::string CatalogueSearch::Describe() const {
+    std::string places = fmt::format("{} beside or above {}", CatalogueFile,
+                                     executable.empty() ? "the program (unknown)" : executable);
+    if (!sourceDir.empty()) places += ", in " + sourceDir;
+    if (!workingDir.empty()) places += ", in " + workingDir;
+    return places;
 }
 
 Catalogue Catalogue::Load(const std::string& path) {

@@ -29,6 +29,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where the catalogue is looked for when the server's options name none, so the server finds the
+// repository's content/ from any working folder.
+struct CatalogueSearch {
+    // The running program's path, the source tree it was built from, the working folder; an
+    // empty one is skipped.
+    std::string executable;
+    std::string sourceDir;
+    std::string workingDir;
+
+    // This process's places: /proc/self/exe, the source tree of the build, the working folder.
+    static CatalogueSearch ForThisProcess();
+
+    // content/catalogue.json in the executable's folder or the nearest folder above it that has
+    // one (a build tree inside the repository, or an install with content/ beside the program),
+    // else in the source tree, else in the working folder. Empty when none of them has it.
+    std::string Find() const;
+    // The places Find looks in, for an error message.
+    std::string Describe() const;
+};
+
 class Catalogue {
 public:
     // Reads, parses and checks the file. Throws CatalogueError naming the file and every problem.

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Assert.h"
+
 namespace Boltwick::Server {
 
 namespace {
@@ -181,6 +183,9 @@ void Database::Migrate() {
 }
 
 void Database::Submit(Job& job) {
+    // The writer would wait on itself for ever.
+    ENGINE_ASSERT(std::this_thread::get_id() != writerThread_.get_id(),
+                  "Database::Write called from inside a change (on the writer thread)");
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&job);
     queued_.notify_one();

@@ -8,7 +8,7 @@
 // makes the whole group durable. A change that fails rolls back to its savepoint and leaves
 // the others alone; a failed commit fails every change of the group. So each change still
 // applies all or nothing, but concurrent changes share the disk's flush instead of queueing
-// for one each. Safe on any thread; a change must not itself call Write.
+// for one each. Safe on any thread; a change must not itself call Write (a contract check).
 #include <condition_variable>
 #include <deque>
 #include <exception>

@@ -15,12 +15,20 @@ struct ServerOptions {
     int port = 8080;
     // Holds the database file; made (owner-only) when missing.
     std::string dataFolder;
-    std::string cataloguePath = "content/catalogue.json";
+    // Empty: the repository's content/catalogue.json, found as CatalogueSearch says. A path given
+    // here is used as it is (relative to the working folder), never searched.
+    std::string cataloguePath;
     // Request bodies beyond this are refused with 413.
     std::size_t maxBodyBytes = std::size_t{4} << 20;
     // Worker threads; each keep-alive connection holds one while it is open.
     int threads = 64;
+    // The longest wait for any one read of a request.
     int readTimeoutSeconds = 10;
+    // From a request's first byte until its head and body have all arrived; later it is answered
+    // 408 and its connection closed, so a client sending slowly cannot hold a worker for long.
+    // The game's client gives up on a whole request after httpTimeoutSeconds, so one still
+    // arriving later is one nobody waits for. At least 1.
+    int requestDeadlineSeconds = 5;
     int writeTimeoutSeconds = 10;
     int keepAliveSeconds = 5;
     // PBKDF2 iterations for new password hashes (never fewer than 100,000).

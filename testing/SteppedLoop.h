@@ -1,5 +1,5 @@
 #pragma once
-// A fresh engine for one test: reset on construction and destruction, frames stepped by hand.
+// Frames of the test's engine stepped by hand, with a fixed random seed.
 #include <functional>
 
 #include "engine/core/PlayerLoop.h"
@@ -17,6 +17,9 @@ public:
     bool RunUntil(const std::function<bool()>& pred, int maxFrames = 600, float dt = kFrame) {
         return PlayerLoop::RunUntil(pred, maxFrames, dt);
     }
+    // For work on other threads (transfers, servers): steps frames with a short sleep between
+    // them until done holds or wallSeconds of real time pass; false on time-out.
+    bool StepUntil(const std::function<bool()>& done, double wallSeconds = 10, float dt = kFrame);
 };
 
 }  // namespace Engine::Testing

@@ -11,8 +11,14 @@
 #include "engine/storage/Preferences.h"
 
 namespace Engine::Testing {
+namespace {
+const TempDataFolder* current = nullptr;
+}  // namespace
 
-TempDataFolder::TempDataFolder() {
+const TempDataFolder* TempDataFolder::Current() { return current; }
+
+TempDataFolder::TempDataFolder() : previous_(current) {
+    current = this;
     std::error_code ignored;
     std::string base = std::filesystem::temp_directory_path(ignored).string();
     if (base.empty()) base = "/tmp";
@@ -31,6 +37,7 @@ TempDataFolder::TempDataFolder() {
 }
 
 TempDataFolder::~TempDataFolder() {
+    current = previous_;
     Preferences::Reset();
     Preferences::SetFileSystem(nullptr);
     CredentialStore::Reset();

@@ -17,11 +17,14 @@ public:
     TempDataFolder& operator=(const TempDataFolder&) = delete;
 
     const std::string& Path() const { return path_; }
+    // The folder of the test running now, or nullptr.
+    static const TempDataFolder* Current();
     // Path() joined with a file name.
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
 private:
     std::string path_;
+    const TempDataFolder* previous_ = nullptr;
 };
 
 }  // namespace Engine::Testing

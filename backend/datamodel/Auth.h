@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Json.h"
+#include "backend/datamodel/WireFwd.h"
 
 namespace Boltwick::Backend::DataModel::Auth {
 
@@ -41,14 +41,10 @@ struct User {
     bool operator==(const User&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const Login& record);
-void from_json(const Engine::Json::Value& json, Login& record);
-void to_json(Engine::Json::Value& json, const Registration& record);
-void from_json(const Engine::Json::Value& json, Registration& record);
-void to_json(Engine::Json::Value& json, const Token& record);
-void from_json(const Engine::Json::Value& json, Token& record);
-void to_json(Engine::Json::Value& json, const User& record);
-void from_json(const Engine::Json::Value& json, User& record);
+BOLTWICK_WIRE_JSON_DECLARE(Login);
+BOLTWICK_WIRE_JSON_DECLARE(Registration);
+BOLTWICK_WIRE_JSON_DECLARE(Token);
+BOLTWICK_WIRE_JSON_DECLARE(User);
 
 // Each member lists the messages about one input; non_field_errors is about the whole request.
 namespace Error {
@@ -73,12 +69,9 @@ struct Username {
     bool operator==(const Username&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const Login& record);
-void from_json(const Engine::Json::Value& json, Login& record);
-void to_json(Engine::Json::Value& json, const Registration& record);
-void from_json(const Engine::Json::Value& json, Registration& record);
-void to_json(Engine::Json::Value& json, const Username& record);
-void from_json(const Engine::Json::Value& json, Username& record);
+BOLTWICK_WIRE_JSON_DECLARE(Login);
+BOLTWICK_WIRE_JSON_DECLARE(Registration);
+BOLTWICK_WIRE_JSON_DECLARE(Username);
 
 }  // namespace Error
 

@@ -9,8 +9,7 @@
 #include "backend/datamodel/Enums.h"
 #include "backend/datamodel/GameVideo.h"
 #include "backend/datamodel/Tuning.h"
-#include "backend/datamodel/Wire.h"
-#include "engine/base/Json.h"
+#include "backend/datamodel/WireFwd.h"
 #include "engine/base/Math.h"
 #include "framework/factories/ObjectsId.h"
 
@@ -143,17 +142,11 @@ struct Data {
     bool operator==(const Data&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const Car& record);
-void from_json(const Engine::Json::Value& json, Car& record);
-void to_json(Engine::Json::Value& json, const Garage& record);
-void from_json(const Engine::Json::Value& json, Garage& record);
-void to_json(Engine::Json::Value& json, const Employer& record);
-void from_json(const Engine::Json::Value& json, Employer& record);
-void to_json(Engine::Json::Value& json, const Equipment& record);
-void from_json(const Engine::Json::Value& json, Equipment& record);
-void to_json(Engine::Json::Value& json, const Balance& record);
-void from_json(const Engine::Json::Value& json, Balance& record);
-void to_json(Engine::Json::Value& json, const Data& record);
-void from_json(const Engine::Json::Value& json, Data& record);
+BOLTWICK_WIRE_JSON_DECLARE(Car);
+BOLTWICK_WIRE_JSON_DECLARE(Garage);
+BOLTWICK_WIRE_JSON_DECLARE(Employer);
+BOLTWICK_WIRE_JSON_DECLARE(Equipment);
+BOLTWICK_WIRE_JSON_DECLARE(Balance);
+BOLTWICK_WIRE_JSON_DECLARE(Data);
 
 }  // namespace Boltwick::Backend::DataModel

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backend/datamodel/Enums.h"
-#include "engine/base/Json.h"
+#include "backend/datamodel/WireFwd.h"
 
 namespace Boltwick::Backend::DataModel::GameVideo {
 
@@ -38,9 +38,7 @@ struct GameVideo {
     bool operator==(const GameVideo&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const Condition& record);
-void from_json(const Engine::Json::Value& json, Condition& record);
-void to_json(Engine::Json::Value& json, const GameVideo& record);
-void from_json(const Engine::Json::Value& json, GameVideo& record);
+BOLTWICK_WIRE_JSON_DECLARE(Condition);
+BOLTWICK_WIRE_JSON_DECLARE(GameVideo);
 
 }  // namespace Boltwick::Backend::DataModel::GameVideo

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backend/datamodel/Enums.h"
-#include "engine/base/Json.h"
+#include "backend/datamodel/WireFwd.h"
 
 namespace Boltwick::Backend::DataModel {
 
@@ -33,9 +33,7 @@ struct Ghost {
     bool operator==(const Ghost&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const Ghost& record);
-void from_json(const Engine::Json::Value& json, Ghost& record);
-void to_json(Engine::Json::Value& json, const Ghost::Out& record);
-void from_json(const Engine::Json::Value& json, Ghost::Out& record);
+BOLTWICK_WIRE_JSON_DECLARE(Ghost);
+BOLTWICK_WIRE_JSON_DECLARE(Ghost::Out);
 
 }  // namespace Boltwick::Backend::DataModel

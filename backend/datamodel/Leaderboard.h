@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backend/datamodel/Enums.h"
-#include "engine/base/Json.h"
+#include "backend/datamodel/WireFwd.h"
 
 namespace Boltwick::Backend::DataModel {
 
@@ -16,8 +16,7 @@ struct LeaderboardEntry {
     bool operator==(const LeaderboardEntry&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const LeaderboardEntry& record);
-void from_json(const Engine::Json::Value& json, LeaderboardEntry& record);
+BOLTWICK_WIRE_JSON_DECLARE(LeaderboardEntry);
 
 namespace Leaderboard {
 
@@ -31,8 +30,7 @@ struct Best {
     bool operator==(const Best&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const Best& record);
-void from_json(const Engine::Json::Value& json, Best& record);
+BOLTWICK_WIRE_JSON_DECLARE(Best);
 
 }  // namespace Leaderboard
 

@@ -2,7 +2,7 @@
 // The player's counters, their batched update, and the tuning mount body.
 #include <cstdint>
 
-#include "engine/base/Json.h"
+#include "backend/datamodel/WireFwd.h"
 
 namespace Boltwick::Backend::DataModel {
 
@@ -49,11 +49,8 @@ struct Tune {
     bool operator==(const Tune&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const Profile& record);
-void from_json(const Engine::Json::Value& json, Profile& record);
-void to_json(Engine::Json::Value& json, const Profile::MenuUpdate& record);
-void from_json(const Engine::Json::Value& json, Profile::MenuUpdate& record);
-void to_json(Engine::Json::Value& json, const Tune& record);
-void from_json(const Engine::Json::Value& json, Tune& record);
+BOLTWICK_WIRE_JSON_DECLARE(Profile);
+BOLTWICK_WIRE_JSON_DECLARE(Profile::MenuUpdate);
+BOLTWICK_WIRE_JSON_DECLARE(Tune);
 
 }  // namespace Boltwick::Backend::DataModel

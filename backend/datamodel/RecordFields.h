@@ -36,7 +36,8 @@ struct Reader {
 
 }  // namespace Boltwick::Backend::DataModel::Detail
 
-// Defines a record's to_json and from_json from its one field list.
+// Defines a record's to_json and from_json, declared in its header with BOLTWICK_WIRE_JSON_DECLARE,
+// from its one field list.
 #define BOLTWICK_WIRE_JSON(Type, Fields)                                           \
     void to_json(Engine::Json::Value& json, const Type& record) {                  \
         Fields(record, ::Boltwick::Backend::DataModel::Detail::Writer{json});      \

@@ -2,7 +2,7 @@
 // Settings of the HTTP client that the backend may change at run time.
 #include <cstdint>
 
-#include "engine/base/Json.h"
+#include "backend/datamodel/WireFwd.h"
 
 namespace Boltwick::Backend::DataModel::RemoteConfig {
 
@@ -14,7 +14,6 @@ struct HTTPConfig {
     bool operator==(const HTTPConfig&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const HTTPConfig& record);
-void from_json(const Engine::Json::Value& json, HTTPConfig& record);
+BOLTWICK_WIRE_JSON_DECLARE(HTTPConfig);
 
 }  // namespace Boltwick::Backend::DataModel::RemoteConfig

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backend/datamodel/Enums.h"
-#include "engine/base/Json.h"
+#include "backend/datamodel/WireFwd.h"
 #include "framework/factories/ObjectsId.h"
 
 namespace Boltwick::Backend::DataModel::Tuning {
@@ -75,13 +75,9 @@ struct Container {
     bool operator==(const Container&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const IndividualSetting& record);
-void from_json(const Engine::Json::Value& json, IndividualSetting& record);
-void to_json(Engine::Json::Value& json, const Part& record);
-void from_json(const Engine::Json::Value& json, Part& record);
-void to_json(Engine::Json::Value& json, const Step& record);
-void from_json(const Engine::Json::Value& json, Step& record);
-void to_json(Engine::Json::Value& json, const Container& record);
-void from_json(const Engine::Json::Value& json, Container& record);
+BOLTWICK_WIRE_JSON_DECLARE(IndividualSetting);
+BOLTWICK_WIRE_JSON_DECLARE(Part);
+BOLTWICK_WIRE_JSON_DECLARE(Step);
+BOLTWICK_WIRE_JSON_DECLARE(Container);
 
 }  // namespace Boltwick::Backend::DataModel::Tuning

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "backend/datamodel/Enums.h"
-#include "backend/datamodel/Wire.h"
-#include "engine/base/Json.h"
+#include "backend/datamodel/WireFwd.h"
 #include "engine/base/Math.h"
 
 namespace Boltwick::Backend::DataModel::User {
@@ -63,17 +62,11 @@ struct Equipment {
     bool operator==(const Equipment&) const = default;
 };
 
-void to_json(Engine::Json::Value& json, const Part& record);
-void from_json(const Engine::Json::Value& json, Part& record);
-void to_json(Engine::Json::Value& json, const Car::Data& record);
-void from_json(const Engine::Json::Value& json, Car::Data& record);
-void to_json(Engine::Json::Value& json, const Car& record);
-void from_json(const Engine::Json::Value& json, Car& record);
-void to_json(Engine::Json::Value& json, const Garage& record);
-void from_json(const Engine::Json::Value& json, Garage& record);
-void to_json(Engine::Json::Value& json, const Employer& record);
-void from_json(const Engine::Json::Value& json, Employer& record);
-void to_json(Engine::Json::Value& json, const Equipment& record);
-void from_json(const Engine::Json::Value& json, Equipment& record);
+BOLTWICK_WIRE_JSON_DECLARE(Part);
+BOLTWICK_WIRE_JSON_DECLARE(Car::Data);
+BOLTWICK_WIRE_JSON_DECLARE(Car);
+BOLTWICK_WIRE_JSON_DECLARE(Garage);
+BOLTWICK_WIRE_JSON_DECLARE(Employer);
+BOLTWICK_WIRE_JSON_DECLARE(Equipment);
 
 }  // namespace Boltwick::Backend::DataModel::User

@@ -4,18 +4,16 @@
 //    ToJson is the compact text sent over the wire (no whitespace, floats with a point)
 //  - FromValue / FromJson: a freshly built record from JSON
 //  - ColorValue / ReadColor: the colour form {"r","g","b","a"}
-// Every record declares to_json and from_json beside it, found by argument-dependent lookup.
+// Every record declares to_json and from_json beside it (BOLTWICK_WIRE_JSON_DECLARE, WireFwd.h),
+// found by argument-dependent lookup.
 #include <string>
 #include <string_view>
 
+#include "backend/datamodel/WireFwd.h"
 #include "engine/base/Json.h"
 #include "engine/base/Math.h"
 
 namespace Boltwick::Backend::DataModel {
-
-// The zero colour a record holds when its member is missing (the engine's Color defaults to
-// opaque black, which is not a zero value).
-inline constexpr Engine::Color ZeroColor{0.0f, 0.0f, 0.0f, 0.0f};
 
 // The record as a JSON value: every field, in declaration order, absent lists as [].
 template <class T>

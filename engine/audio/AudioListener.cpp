@@ -2,34 +2,41 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioPart.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Math.h"
-#include "engine/core/PlayerLoop.h"
 
 namespace Engine {
 namespace {
 
-struct ListenerState {
+// The master volume and pause switch; a new context starts at full volume, not paused.
+struct ListenerState final : ContextPart {
     float volume = 1.0f;
     bool paused = false;
-    bool hooked = false;
 };
-ListenerState& S() {
-    static auto* s = new ListenerState();
-    if (!s->hooked) {
-        s->hooked = true;
-        PlayerLoop::OnReset([] {
-            S().volume = 1.0f;
-            S().paused = false;
-        });
-    }
-    return *s;
-}
+ListenerState& S() { return Detail::AudioPieceOf<ListenerState>(Detail::AudioPiece::Listener); }
 
 }  // namespace
 
-float AudioListener::Volume() { return S().volume; }
-void AudioListener::SetVolume(float volume) { S().volume = std::isfinite(volume) ? Mathf::Clamp01(volume) : 0.0f; }
-bool AudioListener::Paused() { return S().paused; }
-void AudioListener::SetPaused(bool paused) { S().paused = paused; }
+float AudioListener::Volume() {
+    ENGINE_ASSERT_MAIN_THREAD("AudioListener::Volume");
+    return S().volume;
+}
+void AudioListener::SetVolume(float volume) {
+    ENGINE_ASSERT_MAIN_THREAD("AudioListener::SetVolume");
+    S().volume = std::isfinite(volume) ? Mathf::Clamp01(volume) : 0.0f;
+}
+bool AudioListener::Paused() {
+    ENGINE_ASSERT_MAIN_THREAD("AudioListener::Paused");
+    return S().paused;
+}
+void AudioListener::SetPaused(bool paused) {
+    ENGINE_ASSERT_MAIN_THREAD("AudioListener::SetPaused");
+    S().paused = paused;
+}
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeListenerPiece() { return std::make_unique<ListenerState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
-// The ears of the scene. Headless it only carries the global volume and pause switch.
+// The ears of the scene. Headless it only carries the global volume and pause switch, which
+// belong to the engine context. Main thread only.
 #include "engine/core/Component.h"
 
 namespace Engine {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/AudioPart.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneObject.h"
@@ -12,53 +14,50 @@
 namespace Engine {
 namespace {
 
-struct AudioState {
-    std::vector<AudioSource*> enabled;
-    bool hooked = false;
-};
-AudioState& S() {
-    static auto* s = new AudioState();
-    return *s;
-}
-
 // Audio is the last of the per-frame models to advance.
 constexpr int kAudioPriority = 40;
 
-void EnsureHooked() {
-    if (S().hooked) return;
-    S().hooked = true;
-    PlayerLoop::AddHook(
-        LoopPhase::Advance,
-        [] {
-            std::vector<Ref<AudioSource>> all(S().enabled.begin(), S().enabled.end());
-            float dt = Time::UnscaledDeltaTime();
-            for (auto& ref : all) {
-                AudioSource* s = ref.Get();
-                if (!s || !s->IsActiveAndEnabled()) continue;
-                if (s->gameObject() && s->gameObject()->PendingDestroy()) continue;
-                s->Advance(dt);
-            }
-        },
-        kAudioPriority);
-}
+// The enabled sources, whose clocks advance once per frame.
+struct AudioState final : ContextPart {
+    AudioState() {
+        hook = PlayerLoop::AddHook(
+            LoopPhase::Advance,
+            [this] {
+                std::vector<Ref<AudioSource>> all(enabled.begin(), enabled.end());
+                float dt = Time::UnscaledDeltaTime();
+                for (auto& ref : all) {
+                    AudioSource* s = ref.Get();
+                    if (!s || !s->IsActiveAndEnabled()) continue;
+                    if (s->gameObject() && s->gameObject()->PendingDestroy()) continue;
+                    s->Advance(dt);
+                }
+            },
+            kAudioPriority);
+    }
+    ~AudioState() override { PlayerLoop::RemoveHook(hook); }
+    std::vector<AudioSource*> enabled;
+    int hook = 0;
+};
+AudioState& S() { return Detail::AudioPieceOf<AudioState>(Detail::AudioPiece::Sources); }
 
+// A source may outlive its context (a copy held past the end): then there is no list to leave.
 void Forget(AudioSource* s) {
-    auto& list = S().enabled;
+    auto* state = static_cast<AudioState*>(Detail::AudioPieceOrNull(Detail::AudioPiece::Sources));
+    if (!state) return;
+    auto& list = state->enabled;
     list.erase(std::remove(list.begin(), list.end(), s), list.end());
 }
 
 }  // namespace
 
-AudioSource::AudioSource() { EnsureHooked(); }
+AudioSource::AudioSource() = default;
 
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
       clip_(other.clip_),
       volume_(other.volume_),
       loop_(other.loop_),
-      playOnAwake_(other.playOnAwake_) {
-    EnsureHooked();
-}
+      playOnAwake_(other.playOnAwake_) {}
 
 AudioSource::~AudioSource() { Forget(this); }
 
@@ -77,6 +76,7 @@ void AudioSource::SetClip(AudioClip* clip) {
 void AudioSource::SetVolume(float volume) { volume_ = std::isfinite(volume) ? Mathf::Clamp01(volume) : 0.0f; }
 
 void AudioSource::Play() {
+    ENGINE_ASSERT_MAIN_THREAD("AudioSource::Play");
     if (!IsActiveAndEnabled()) {
         Log::Warning("[Audio] Play on a disabled audio source or an inactive object (\"" + Name() + "\") does nothing");
         return;
@@ -129,5 +129,39 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::OnDestroy() { Stop(); }
+
+namespace Detail {
+namespace {
+
+constexpr int kPieces = static_cast<int>(AudioPiece::Count);
+
+using Maker = std::unique_ptr<ContextPart> (*)();
+// In AudioPiece order.
+constexpr Maker kMakers[kPieces] = {MakeListenerPiece, MakeSourcePiece};
+
+struct AudioPart final : ContextPart {
+    AudioPart() {
+        for (int i = 0; i < kPieces; ++i) pieces[i] = kMakers[i]();
+    }
+    ~AudioPart() override {
+        for (int i = kPieces - 1; i >= 0; --i) pieces[i].reset();
+    }
+    void Stop() override {
+        for (int i = kPieces - 1; i >= 0; --i) pieces[i]->Stop();
+    }
+    std::unique_ptr<ContextPart> pieces[kPieces];
+};
+
+}  // namespace
+
+ContextPart* AudioPieceOrNull(AudioPiece piece) {
+    auto* part = static_cast<AudioPart*>(PartOrNull(ContextSlot::Audio));
+    return part ? part->pieces[static_cast<int>(piece)].get() : nullptr;
+}
+
+std::unique_ptr<ContextPart> MakeSourcePiece() { return std::make_unique<AudioState>(); }
+std::unique_ptr<ContextPart> MakeAudioPart() { return std::make_unique<AudioPart>(); }
+
+}  // namespace Detail
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // Plays one clip with a playback clock; there is no sound card. The clock runs on unscaled time
-// when the player loop advances audio (after the animators, particles and agents).
+// when the player loop advances audio (after the animators, particles and agents). Main thread
+// only.
 #include <memory>
 
 #include "engine/audio/AudioClip.h"

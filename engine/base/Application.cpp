@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "engine/base/BaseParts.h"
 #include "engine/base/Log.h"
 
 extern char** environ;
@@ -32,7 +34,7 @@ std::string DefaultDataRoot() {
     return "/tmp/boltwick";
 }
 
-struct AppState {
+struct AppState final : ContextPart {
     std::mutex mutex;
     std::string persistentPath;
     std::string dataPath;
@@ -49,17 +51,11 @@ struct AppState {
     bool quit = false;
     std::vector<std::string> urls;
     bool launch = false;
+    Signal<bool> focus;
 };
 
-AppState& S() {
-    static AppState* s = new AppState();
-    return *s;
-}
-
-Signal<bool>& FocusSignal() {
-    static Signal<bool>* s = new Signal<bool>();
-    return *s;
-}
+AppState& S() { return Detail::PartOf<AppState>(ContextSlot::Application); }
+Signal<bool>& FocusSignal() { return S().focus; }
 
 }  // namespace
 
@@ -179,7 +175,10 @@ bool Application::LoadSettingsFile(const std::string& path) {
 }
 
 SystemLanguage Application::DeviceLanguage() {
-    auto& s = S();
+    // Number texts are formatted without a context too (the server): they are English then.
+    auto* part = static_cast<AppState*>(Detail::PartOrNull(ContextSlot::Application));
+    if (part == nullptr) return SystemLanguage::English;
+    auto& s = *part;
     std::lock_guard lock(s.mutex);
     return s.language;
 }
@@ -241,24 +240,8 @@ void Application::OpenURL(const std::string& url) {
 const std::vector<std::string>& Application::OpenedUrls() { return S().urls; }
 void Application::SetOpenUrlLaunches(bool launch) { S().launch = launch; }
 
-void Application::Reset() {
-    auto& s = S();
-    {
-        std::lock_guard lock(s.mutex);
-        s.settings.clear();
-        s.warned.clear();
-        s.language = SystemLanguage::English;
-        s.development = false;
-        s.width = 1920;
-        s.height = 1080;
-        s.sleepTimeout = -2;
-        s.orientation = ScreenOrientation::AutoRotation;
-        s.allowed.clear();
-        s.quit = false;
-        s.urls.clear();
-        s.launch = false;
-    }
-    FocusSignal().RemoveAll();
-}
+namespace Detail {
+std::unique_ptr<ContextPart> MakeApplicationPart() { return std::make_unique<AppState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

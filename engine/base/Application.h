@@ -1,8 +1,6 @@
 #pragma once
 // Process-wide device and app state: folders, settings, language, screen, focus, quit, open-URL.
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,9 +72,6 @@ public:
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& OpenedUrls();
     static void SetOpenUrlLaunches(bool launch);
-
-    // Back to defaults (tests).
-    static void Reset();
 };
 
 // Creates a folder and its parents; the last one is made owner-only. False on failure.

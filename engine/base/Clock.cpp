@@ -1,5 +1,7 @@
 #include "engine/base/Clock.h"
 
+#include "engine/base/BaseParts.h"
+
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -7,26 +9,31 @@
 namespace Engine {
 namespace {
 
-struct ClockState {
+struct ClockState final : ContextPart {
     std::mutex mutex;
     std::shared_ptr<UtcClock> source;     // null: the system clock
     std::optional<TimeSpan> fixedOffset;  // null: the system time zone
 };
 
-ClockState& State() {
-    static ClockState* state = new ClockState();  // never destroyed: workers may read it during exit
-    return *state;
-}
+// The settings need a live context; without one the clock is the system's.
+ClockState& State() { return Detail::PartOf<ClockState>(ContextSlot::Clock); }
 
-SystemUtcClock& SystemClock() {
-    static SystemUtcClock clock;
-    return clock;
-}
+// Stateless, so one object serves every context and the time without one.
+SystemUtcClock systemClock;
+SystemUtcClock& SystemClock() { return systemClock; }
 
 std::shared_ptr<UtcClock> CurrentSource() {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.source;
+    auto* s = static_cast<ClockState*>(Detail::PartOrNull(ContextSlot::Clock));
+    if (s == nullptr) return nullptr;
+    std::lock_guard lock(s->mutex);
+    return s->source;
+}
+
+std::optional<TimeSpan> FixedOffset() {
+    auto* s = static_cast<ClockState*>(Detail::PartOrNull(ContextSlot::Clock));
+    if (s == nullptr) return std::nullopt;
+    std::lock_guard lock(s->mutex);
+    return s->fixedOffset;
 }
 
 // The system time zone's offset at a Unix time, from the C library's zone rules.
@@ -139,25 +146,21 @@ TimeSpan Clock::LocalOffset() {
 }
 
 TimeSpan Clock::UtcOffsetAt(DateTime utc) {
-    {
-        auto& s = State();
-        std::lock_guard lock(s.mutex);
-        if (s.fixedOffset) return *s.fixedOffset;
-    }
+    if (auto fixed = FixedOffset()) return *fixed;
     return SystemOffsetAt(UnixSeconds(utc));
 }
 
 TimeSpan Clock::UtcOffsetForLocal(DateTime local) {
-    {
-        auto& s = State();
-        std::lock_guard lock(s.mutex);
-        if (s.fixedOffset) return *s.fixedOffset;
-    }
+    if (auto fixed = FixedOffset()) return *fixed;
     // Take the offset at the wall time read as UTC, then the offset at the instant that gives.
     const std::int64_t wall = UnixSeconds(local);
     const TimeSpan guess = SystemOffsetAt(wall);
     return SystemOffsetAt(wall - guess.Ticks() / TimeSpan::TicksPerSecond);
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeClockPart() { return std::make_unique<ClockState>(); }
+}  // namespace Detail
 
 void Clock::Reset() {
     auto& s = State();

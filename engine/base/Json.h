@@ -1,12 +1,12 @@
 #pragma once
 // Helpers for the save-file JSON conventions on nlohmann::ordered_json.
-//  - Value, Error
-//  - FloatValue: the shortest text that reads back to the same float, "0.0" for NaN/infinity
+//  - Value, Error, FloatValue, Parse, Dump, DumpCompact: from JsonFwd.h
 //  - Write / ToValue: members in call order; floats, enums, lists and records by the conventions
 //  - Read / FromValue: a missing member keeps the field; a member of the wrong JSON type throws
-//  - Parse, Dump (four-space indent), DumpCompact
 // Records provide to_json(Json::Value&, const T&) and from_json(const Json::Value&, T&) found
-// by argument-dependent lookup, written with Write and Read. Safe on workers.
+// by argument-dependent lookup, written with Write and Read. A record's header declares them
+// against JsonFwd.h; only the .cpp that defines them (or a template that needs the members)
+// includes this header. Safe on workers.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -18,38 +18,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonFwd.h"
+
 namespace Engine::Json {
-
-using Value = nlohmann::ordered_json;
-
-// A JSON text that does not parse, or a member whose JSON type does not fit its field. Path
-// names the member ("cars[2].speed"), empty for the text as a whole.
-class Error : public std::runtime_error {
-public:
-    Error(std::string path, std::string problem);
-    const std::string& Path() const { return path_; }
-    const std::string& Problem() const { return problem_; }
-    // The same problem one level further out: "speed" inside "cars[2]" is "cars[2].speed".
-    Error Within(std::string_view outer) const;
-
-private:
-    std::string path_;
-    std::string problem_;
-};
-
-// The float as a JSON number that dumps in its shortest round-trip form, always with a point
-// or an exponent ("0.0", "0.5", "0.1", "1e+20"). NaN and infinities are not JSON: they become
-// 0.0 and a warning naming the member is logged.
-Value FloatValue(float value, std::string_view name = "");
-// A double the same way (dumped in its shortest round-trip form); NaN/infinity as above.
-Value DoubleValue(double value, std::string_view name = "");
-
-// Indented with four spaces and line feeds, UTF-8; invalid UTF-8 in texts is written as U+FFFD.
-std::string Dump(const Value& value);
-// Without any whitespace (records sent to the backend).
-std::string DumpCompact(const Value& value);
-// Parses a whole JSON text (a leading byte-order mark is allowed). Throws Error on bad text.
-Value Parse(std::string_view text);
 
 namespace Detail {
 template <class T>

@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/BaseParts.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,7 +15,10 @@
 namespace Engine {
 namespace {
 
-struct LogState {
+struct LogState final : ContextPart {
+    ~LogState() override {
+        if (fileFd >= 0) ::close(fileFd);
+    }
     std::mutex mutex;
     std::map<int, Log::Sink> sinks;
     std::map<int, std::function<void(const LogMessage&)>> listeners;
@@ -23,10 +28,8 @@ struct LogState {
     int fileFd = -1;
 };
 
-LogState& State() {
-    static LogState* state = new LogState();  // never destroyed: workers may log during exit
-    return *state;
-}
+// Null while no context is live: lines then go to standard error only.
+LogState* State() { return static_cast<LogState*>(Detail::PartOrNull(ContextSlot::Log)); }
 
 std::atomic<std::thread::id> mainThreadId{};
 
@@ -68,14 +71,21 @@ const char* LogTypeName(LogType type) {
 }
 
 void SetMainThread() { mainThreadId = std::this_thread::get_id(); }
+void ClearMainThread() { mainThreadId = std::thread::id(); }
 bool IsMainThread() { return mainThreadId.load() == std::this_thread::get_id(); }
+bool HasMainThread() { return mainThreadId.load() != std::thread::id(); }
 
 void Log::Write(LogType type, std::string_view text) {
     LogMessage message{type, std::string(text), {}};
     std::vector<Sink> sinks;
     std::vector<std::function<void(const LogMessage&)>> listeners;
+    LogState* state = State();
+    if (state == nullptr) {
+        WriteAll(2, std::string(LogTypeName(type)) + ": " + message.Text + "\n");
+        return;
+    }
     {
-        auto& s = State();
+        auto& s = *state;
         std::lock_guard lock(s.mutex);
         std::string line = std::string(LogTypeName(type)) + ": " + message.Text + "\n";
         if (s.stderrEnabled) WriteAll(2, line);
@@ -105,7 +115,7 @@ void Log::PrintLine(std::string_view text) {
 }
 
 int Log::AddSink(Sink sink) {
-    auto& s = State();
+    auto& s = Detail::PartOf<LogState>(ContextSlot::Log);
     std::lock_guard lock(s.mutex);
     int h = s.nextHandle++;
     s.sinks[h] = std::move(sink);
@@ -113,19 +123,23 @@ int Log::AddSink(Sink sink) {
 }
 
 void Log::RemoveSink(int handle) {
-    auto& s = State();
+    LogState* state = State();
+    if (state == nullptr) return;
+    auto& s = *state;
     std::lock_guard lock(s.mutex);
     s.sinks.erase(handle);
 }
 
 void Log::SetStderrEnabled(bool enabled) {
-    auto& s = State();
+    LogState* state = State();
+    if (state == nullptr) return;
+    auto& s = *state;
     std::lock_guard lock(s.mutex);
     s.stderrEnabled = enabled;
 }
 
 void Log::SetLogFile(const std::string& path) {
-    auto& s = State();
+    auto& s = Detail::PartOf<LogState>(ContextSlot::Log);
     std::lock_guard lock(s.mutex);
     if (s.fileFd >= 0) ::close(s.fileFd);
     s.fileFd = -1;
@@ -133,7 +147,7 @@ void Log::SetLogFile(const std::string& path) {
 }
 
 int Log::AddMainThreadListener(std::function<void(const LogMessage&)> listener) {
-    auto& s = State();
+    auto& s = Detail::PartOf<LogState>(ContextSlot::Log);
     std::lock_guard lock(s.mutex);
     int h = s.nextHandle++;
     s.listeners[h] = std::move(listener);
@@ -141,7 +155,9 @@ int Log::AddMainThreadListener(std::function<void(const LogMessage&)> listener) 
 }
 
 void Log::RemoveMainThreadListener(int handle) {
-    auto& s = State();
+    LogState* state = State();
+    if (state == nullptr) return;
+    auto& s = *state;
     std::lock_guard lock(s.mutex);
     s.listeners.erase(handle);
 }
@@ -150,7 +166,9 @@ void Log::DeliverQueued() {
     std::vector<LogMessage> queued;
     std::vector<std::function<void(const LogMessage&)>> listeners;
     {
-        auto& s = State();
+        LogState* state = State();
+        if (state == nullptr) return;
+        auto& s = *state;
         std::lock_guard lock(s.mutex);
         queued.swap(s.queued);
         for (auto& [h, l] : s.listeners) listeners.push_back(l);
@@ -164,15 +182,8 @@ void Log::DeliverQueued() {
         }
 }
 
-void Log::Reset() {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.sinks.clear();
-    s.listeners.clear();
-    s.queued.clear();
-    s.stderrEnabled = true;
-    if (s.fileFd >= 0) ::close(s.fileFd);
-    s.fileFd = -1;
-}
+namespace Detail {
+std::unique_ptr<ContextPart> MakeLogPart() { return std::make_unique<LogState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

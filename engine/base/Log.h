@@ -1,5 +1,6 @@
 #pragma once
-// Tagged log lines with pluggable sinks. Safe to call from any thread.
+// Tagged log lines with pluggable sinks. Safe to call from any thread. Sinks, listeners and the
+// log file belong to the engine context; with no live context a line goes to standard error only.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,12 +46,14 @@ public:
     static void RemoveMainThreadListener(int handle);
     // Called by the player loop's update tick.
     static void DeliverQueued();
-    // Drops every sink and listener but the standard error one (engine reset in tests).
-    static void Reset();
 };
 
-// Marks the calling thread as the main thread; the player loop does this when it is made.
+// Marks the calling thread as the main thread; the engine context does this when it is made, and
+// clears the mark when it ends.
 void SetMainThread();
+void ClearMainThread();
 bool IsMainThread();
+// Whether a main thread is marked at all (no live context: none is).
+bool HasMainThread();
 
 }  // namespace Engine

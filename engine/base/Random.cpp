@@ -1,18 +1,17 @@
 #include "engine/base/Random.h"
 
+#include "engine/base/BaseParts.h"
+
 #include <chrono>
 #include <cmath>
 
 namespace Engine {
 namespace {
-struct Shared {
+struct Shared final : ContextPart {
     std::mt19937 engine{5489u};
     std::function<float()> scripted;
 };
-Shared& R() {
-    static Shared* s = new Shared();
-    return *s;
-}
+Shared& R() { return Detail::PartOf<Shared>(ContextSlot::Random); }
 float Unit() {
     auto& r = R();
     if (r.scripted) return r.scripted();
@@ -38,6 +37,10 @@ int Random::Range(int lo, int hi) {
 float Random::Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
 float Random::Value() { return Unit(); }
 void Random::SetScriptedSource(std::function<float()> source) { R().scripted = std::move(source); }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeRandomPart() { return std::make_unique<Shared>(); }
+}  // namespace Detail
 
 SystemRandom::SystemRandom()
     : engine_(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}

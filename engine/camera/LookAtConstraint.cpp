@@ -2,53 +2,52 @@
 
 #include <algorithm>
 
+#include "engine/camera/CameraPart.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneObject.h"
 
 namespace Engine {
 namespace {
 
-struct ConstraintState {
-    std::vector<LookAtConstraint*> enabled;
-    bool hooked = false;
-};
-ConstraintState& S() {
-    static auto* s = new ConstraintState();
-    return *s;
-}
-
 // Before the camera brain, so a camera that looks at a constrained object sees it turned.
 constexpr int kConstraintPriority = -10;
 
-void EnsureHooked() {
-    if (S().hooked) return;
-    S().hooked = true;
-    PlayerLoop::AddHook(
-        LoopPhase::PostLate,
-        [] {
-            std::vector<Ref<LookAtConstraint>> all(S().enabled.begin(), S().enabled.end());
-            for (auto& ref : all) {
-                LookAtConstraint* c = ref.Get();
-                if (!c || !c->IsActiveAndEnabled()) continue;
-                if (c->gameObject() && c->gameObject()->PendingDestroy()) continue;
-                c->Apply();
-            }
-        },
-        kConstraintPriority);
-}
+// The enabled constraints, applied once per frame after late update.
+struct ConstraintState final : ContextPart {
+    ConstraintState() {
+        hook = PlayerLoop::AddHook(
+            LoopPhase::PostLate,
+            [this] {
+                std::vector<Ref<LookAtConstraint>> all(enabled.begin(), enabled.end());
+                for (auto& ref : all) {
+                    LookAtConstraint* c = ref.Get();
+                    if (!c || !c->IsActiveAndEnabled()) continue;
+                    if (c->gameObject() && c->gameObject()->PendingDestroy()) continue;
+                    c->Apply();
+                }
+            },
+            kConstraintPriority);
+    }
+    ~ConstraintState() override { PlayerLoop::RemoveHook(hook); }
+    std::vector<LookAtConstraint*> enabled;
+    int hook = 0;
+};
+ConstraintState& S() { return Detail::CameraPieceOf<ConstraintState>(Detail::CameraPiece::Constraints); }
 
+// A constraint may outlive its context (a copy held past the end): then there is no list to leave.
 void Forget(LookAtConstraint* c) {
-    auto& list = S().enabled;
+    auto* s = static_cast<ConstraintState*>(Detail::CameraPieceOrNull(Detail::CameraPiece::Constraints));
+    if (!s) return;
+    auto& list = s->enabled;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
 }
 
 }  // namespace
 
-LookAtConstraint::LookAtConstraint() { EnsureHooked(); }
+LookAtConstraint::LookAtConstraint() = default;
 
-LookAtConstraint::LookAtConstraint(const LookAtConstraint& other) : Component(other), sources_(other.sources_) {
-    EnsureHooked();
-}
+LookAtConstraint::LookAtConstraint(const LookAtConstraint& other)
+    : Component(other), sources_(other.sources_) {}
 
 LookAtConstraint::~LookAtConstraint() { Forget(this); }
 
@@ -95,5 +94,9 @@ void LookAtConstraint::Apply() {
     if (dir.Normalized() == Vector3::Zero()) return;
     own->SetRotation(Quaternion::LookRotation(dir));
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeConstraintPiece() { return std::make_unique<ConstraintState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/Assert.h"
+#include "engine/camera/CameraPart.h"
 #include "engine/core/Camera.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneObject.h"
@@ -11,36 +13,33 @@
 namespace Engine {
 namespace {
 
-struct BrainState {
-    std::vector<VirtualCamera*> enabled;
-    uint64_t sequence = 0;
-    Ref<VirtualCamera> live;
-    bool hooked = false;
-};
-BrainState& B() {
-    static auto* b = new BrainState();
-    return *b;
-}
-
 // The brain runs after the look-at constraints so it sees their result.
 constexpr int kBrainPriority = 100;
 
-void EnsureHooked() {
-    auto& b = B();
-    if (b.hooked) return;
-    b.hooked = true;
-    PlayerLoop::AddHook(LoopPhase::PostLate, [] { VirtualCamera::UpdateBrain(); }, kBrainPriority);
-    PlayerLoop::OnReset([] { B().live = nullptr; });
-}
+// The enabled virtual cameras and the one the brain chose last.
+struct BrainState final : ContextPart {
+    BrainState() {
+        hook = PlayerLoop::AddHook(LoopPhase::PostLate, [] { VirtualCamera::UpdateBrain(); }, kBrainPriority);
+    }
+    ~BrainState() override { PlayerLoop::RemoveHook(hook); }
+    std::vector<VirtualCamera*> enabled;
+    uint64_t sequence = 0;
+    Ref<VirtualCamera> live;
+    int hook = 0;
+};
+BrainState& B() { return Detail::CameraPieceOf<BrainState>(Detail::CameraPiece::Brain); }
 
+// A camera may outlive its context (a copy held past the end): then there is no list to leave.
 void Forget(VirtualCamera* cam) {
-    auto& list = B().enabled;
+    auto* b = static_cast<BrainState*>(Detail::CameraPieceOrNull(Detail::CameraPiece::Brain));
+    if (!b) return;
+    auto& list = b->enabled;
     list.erase(std::remove(list.begin(), list.end(), cam), list.end());
 }
 
 }  // namespace
 
-VirtualCamera::VirtualCamera() { EnsureHooked(); }
+VirtualCamera::VirtualCamera() = default;
 
 VirtualCamera::VirtualCamera(const VirtualCamera& other)
     : Component(other),
@@ -48,9 +47,7 @@ VirtualCamera::VirtualCamera(const VirtualCamera& other)
       follow_(other.follow_),
       lookAt_(other.lookAt_),
       followOffset_(other.followOffset_),
-      damping_(other.damping_) {
-    EnsureHooked();
-}
+      damping_(other.damping_) {}
 
 VirtualCamera::~VirtualCamera() { Forget(this); }
 
@@ -64,7 +61,10 @@ void VirtualCamera::OnDisable() { Forget(this); }
 
 bool VirtualCamera::IsLive() const { return B().live.Get() == this; }
 
-VirtualCamera* VirtualCamera::Live() { return B().live.Get(); }
+VirtualCamera* VirtualCamera::Live() {
+    ENGINE_ASSERT_MAIN_THREAD("VirtualCamera::Live");
+    return B().live.Get();
+}
 
 CameraPose VirtualCamera::Aim(Vector3 position, Quaternion fallback) const {
     CameraPose pose{position, fallback};
@@ -83,6 +83,7 @@ CameraPose VirtualCamera::ComputePose() const {
 }
 
 void VirtualCamera::UpdateBrain() {
+    ENGINE_ASSERT_MAIN_THREAD("VirtualCamera::UpdateBrain");
     auto& b = B();
     // Snapshot: a camera destroyed by a callback below must not be reached.
     std::vector<Ref<VirtualCamera>> candidates(b.enabled.begin(), b.enabled.end());
@@ -113,5 +114,39 @@ void VirtualCamera::UpdateBrain() {
     if (!main || !main->transform()) return;
     main->transform()->SetPositionAndRotation(pose.position, pose.rotation);
 }
+
+namespace Detail {
+namespace {
+
+constexpr int kPieces = static_cast<int>(CameraPiece::Count);
+
+using Maker = std::unique_ptr<ContextPart> (*)();
+// In CameraPiece order.
+constexpr Maker kMakers[kPieces] = {MakeConstraintPiece, MakeBrainPiece};
+
+struct CameraPart final : ContextPart {
+    CameraPart() {
+        for (int i = 0; i < kPieces; ++i) pieces[i] = kMakers[i]();
+    }
+    ~CameraPart() override {
+        for (int i = kPieces - 1; i >= 0; --i) pieces[i].reset();
+    }
+    void Stop() override {
+        for (int i = kPieces - 1; i >= 0; --i) pieces[i]->Stop();
+    }
+    std::unique_ptr<ContextPart> pieces[kPieces];
+};
+
+}  // namespace
+
+ContextPart* CameraPieceOrNull(CameraPiece piece) {
+    auto* part = static_cast<CameraPart*>(PartOrNull(ContextSlot::Camera));
+    return part ? part->pieces[static_cast<int>(piece)].get() : nullptr;
+}
+
+std::unique_ptr<ContextPart> MakeBrainPiece() { return std::make_unique<BrainState>(); }
+std::unique_ptr<ContextPart> MakeCameraPart() { return std::make_unique<CameraPart>(); }
+
+}  // namespace Detail
 
 }  // namespace Engine

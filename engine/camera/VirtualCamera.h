@@ -1,7 +1,7 @@
 #pragma once
 // Virtual cameras and the brain that follows them. After late update the live, enabled virtual
 // camera with the highest priority places the main camera (Camera::Main()); ties go to the one
-// enabled most recently. Headless the switch between cameras is immediate.
+// enabled most recently. Headless the switch between cameras is immediate. Main thread only.
 #include <cstdint>
 
 #include "engine/core/Component.h"

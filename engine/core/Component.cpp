@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/base/Assert.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -27,6 +28,7 @@ const std::string& Component::Tag() const {
 }
 
 void Component::SetEnabled(bool enabled) {
+    ENGINE_ASSERT_MAIN_THREAD("Component::SetEnabled");
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_ || pendingDestroy_ || IsDestroyed()) return;
@@ -43,6 +45,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::RequestDestroy() {
+    ENGINE_ASSERT_MAIN_THREAD("Component::RequestDestroy");
     if (pendingDestroy_) return;
     pendingDestroy_ = true;
     World::QueueDestroy(this);

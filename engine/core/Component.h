@@ -1,7 +1,6 @@
 #pragma once
 // A component on a scene object, with the engine's life-cycle callbacks:
 // Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy.
-#include <functional>
 #include <memory>
 #include <string>
 

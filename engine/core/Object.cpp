@@ -22,13 +22,8 @@ Object::Object(const Object& other)
     : std::enable_shared_from_this<Object>(), instanceId_(NextInstanceId()), name_(other.name_) {}
 Object::~Object() = default;
 
-Signal<>& Object::Destroyed() {
-    if (!destroyedSignal_) destroyedSignal_ = std::make_unique<Signal<>>();
-    return *destroyedSignal_;
-}
-
 void Object::Destroy(Object* obj) {
-    if (!obj || obj->destroyed_) return;
+    if (!obj || obj->IsDestroyed()) return;
     obj->RequestDestroy();
 }
 
@@ -38,9 +33,9 @@ void Object::RequestDestroy() {
 }
 
 void Object::MarkDestroyed() {
-    if (destroyed_) return;
-    if (destroyedSignal_) destroyedSignal_->Raise();
-    destroyed_ = true;
+    if (IsDestroyed()) return;
+    destroyedSignal_.Raise();
+    life_.End();
 }
 
 RemapSession::RemapSession() : previous_(currentSession) { currentSession = this; }
@@ -51,8 +46,13 @@ void RemapSession::Apply() {
     // Stop recording while retargeting.
     currentSession = previous_;
     for (RefBase* ref : refs_) {
+        // A dead Ref stays dead, even when a new object of the subtree took its target's address.
+        if (!ref->life_.Alive()) continue;
         auto it = map_.find(const_cast<Object*>(ref->Raw()));
-        if (it != map_.end()) ref->Retarget(it->second);
+        if (it == map_.end()) continue;
+        ENGINE_ASSERT(typeid(*it->first) == typeid(*it->second),
+                      "Instantiate copies every object as its own type");
+        ref->Retarget(it->second.get());
     }
     refs_.clear();
     currentSession = this;

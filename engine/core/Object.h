@@ -1,14 +1,19 @@
 #pragma once
 // Base of every engine object (scene objects, components, assets) and the Ref handle.
 // Engine objects are owned by their scene or the asset registry; code keeps Ref<T>, which
-// reads as null once the object is destroyed.
+// reads as null once the object is destroyed. Every object carries a Lifetime from birth: Refs,
+// and the framework's handles, keep its token and ask it whether the object lives, in O(1),
+// without a cast and without touching the object.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
+#include "engine/base/Assert.h"
+#include "engine/base/Lifetime.h"
 #include "engine/base/Signal.h"
 
 namespace Engine {
@@ -17,7 +22,8 @@ class Object : public std::enable_shared_from_this<Object> {
 public:
     Object();
     explicit Object(std::string name);
-    // A copy is a new object: a fresh instance id, the same name, not destroyed.
+    // A copy is a new object: a fresh instance id, the same name, a life of its own, not destroyed,
+    // no Destroyed handlers.
     Object(const Object& other);
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -26,10 +32,13 @@ public:
     int32_t GetInstanceID() const { return instanceId_; }
     virtual const std::string& Name() const { return name_; }
     virtual void SetName(std::string name) { name_ = std::move(name); }
-    bool IsDestroyed() const { return destroyed_; }
+    bool IsDestroyed() const { return !life_.Alive(); }
+    // Reads as not alive from the moment the object is destroyed, and stays readable after the
+    // object's memory is gone. Any thread may keep one.
+    LifeToken Life() const { return life_.Token(); }
 
     // Raised once when the object is destroyed, before Refs to it read null.
-    Signal<>& Destroyed();
+    Signal<>& Destroyed() { return destroyedSignal_; }
 
     // Takes effect at the end of the current frame (see SceneObject and Component); a second call is harmless.
     static void Destroy(Object* obj);
@@ -39,12 +48,15 @@ protected:
     // Called by the owner when the object really goes away.
     void MarkDestroyed();
     virtual void RequestDestroy();
+    // For a destructor that takes down what it owns: Refs to this object read null from here on,
+    // before its parts go, not only once its memory does. Raises nothing.
+    void EndLife() { life_.End(); }
 
 private:
     int32_t instanceId_;
     std::string name_;
-    bool destroyed_ = false;
-    std::unique_ptr<Signal<>> destroyedSignal_;
+    Lifetime life_;
+    Signal<> destroyedSignal_;
 };
 
 int32_t NextInstanceId();
@@ -71,68 +83,83 @@ private:
     RemapSession* previous_;
 };
 
+// What every Ref holds: the target's address (its identity, kept after it died), the pointer
+// already typed as the Ref's T, and the target's life token.
 class RefBase {
 public:
     RefBase() = default;
-    explicit RefBase(Object* obj) { Assign(obj); }
-    RefBase(const RefBase& o) : weak_(o.weak_), raw_(o.raw_) { RecordCopy(); }
-    RefBase(RefBase&& o) noexcept : weak_(std::move(o.weak_)), raw_(o.raw_) { RecordCopy(); }
-    RefBase& operator=(const RefBase& o) {
-        weak_ = o.weak_;
-        raw_ = o.raw_;
-        return *this;
+    RefBase(const RefBase& o) : obj_(o.obj_), typed_(o.typed_), life_(o.life_) { RecordCopy(); }
+    RefBase(RefBase&& o) noexcept
+        : obj_(std::exchange(o.obj_, nullptr)),
+          typed_(std::exchange(o.typed_, nullptr)),
+          life_(std::move(o.life_)) {
+        RecordCopy();
     }
+    RefBase& operator=(const RefBase& o) = default;
     RefBase& operator=(RefBase&& o) noexcept {
-        weak_ = std::move(o.weak_);
-        raw_ = o.raw_;
+        obj_ = std::exchange(o.obj_, nullptr);
+        typed_ = std::exchange(o.typed_, nullptr);
+        life_ = std::move(o.life_);
         return *this;
     }
     ~RefBase() {
         if (auto* s = RemapSession::Current()) s->Forget(this);
     }
-    // The target when it is alive, else nullptr.
+    // The target when it is alive, else nullptr. Main thread only.
     Object* GetObject() const {
-        if (raw_ == nullptr || weak_.expired() || raw_->IsDestroyed()) return nullptr;
-        return raw_;
+        ENGINE_ASSERT_MAIN_THREAD("Engine::Ref");
+        return life_.Alive() ? obj_ : nullptr;
     }
     // Identity of the target even after it died (for erase-by-handle and maps).
-    const Object* Raw() const { return raw_; }
-    void Retarget(const std::shared_ptr<Object>& obj) {
-        weak_ = obj;
-        raw_ = obj.get();
-    }
+    const Object* Raw() const { return obj_; }
 
 protected:
-    void Assign(Object* obj) {
-        raw_ = obj;
-        weak_ = obj ? obj->weak_from_this() : std::weak_ptr<Object>();
-        // An object not (yet) owned by a shared_ptr cannot be tracked.
-        if (obj && weak_.expired()) raw_ = nullptr;
+    // typed is obj seen as the Ref's T; both null, or both the same live object.
+    RefBase(Object* obj, void* typed) : obj_(obj), typed_(obj ? typed : nullptr) {
+        if (obj) life_ = obj->Life();
     }
+    RefBase(const RefBase& o, void* typed) : obj_(o.obj_), typed_(typed), life_(o.life_) { RecordCopy(); }
+    void* Typed() const { return life_.Alive() ? typed_ : nullptr; }
 
 private:
+    friend class RemapSession;
     void RecordCopy() {
-        if (raw_)
+        if (obj_)
             if (auto* s = RemapSession::Current()) s->Record(this);
     }
-    std::weak_ptr<Object> weak_;
-    Object* raw_ = nullptr;
+    // Points at the copy of the target. The copy has the target's type, so the typed pointer sits
+    // at the same offset from its Object: no cast, and T need not be complete here.
+    void Retarget(Object* copy) {
+        const uintptr_t offset = reinterpret_cast<uintptr_t>(typed_) - reinterpret_cast<uintptr_t>(obj_);
+        obj_ = copy;
+        typed_ = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(copy) + offset);
+        life_ = copy->Life();
+    }
+
+    Object* obj_ = nullptr;
+    void* typed_ = nullptr;
+    LifeToken life_;
 };
 
-// A handle to an engine object that reads as null once it is destroyed. Main thread only.
+// A handle to an engine object that reads as null once it is destroyed, also after the object's
+// memory is gone. It keeps the pointer already typed: a Ref to an interface casts once, when it
+// is made, never when it is read. T may be incomplete where a Ref is only declared, copied or
+// read. Main thread only.
 template <class T>
 class Ref : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* obj) : RefBase(ToObject(obj)) {}
-    Ref(const std::shared_ptr<T>& obj) : RefBase(ToObject(obj.get())) {}
+    Ref(T* obj) : RefBase(ToObject(obj), obj) {}
+    Ref(const std::shared_ptr<T>& obj) : Ref(obj.get()) {}
+    // Typed afresh, as T may sit elsewhere in the object than U; a dead source gives a dead Ref
+    // with the same identity.
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : RefBase(static_cast<const RefBase&>(o)) {}
+    Ref(const Ref<U>& o) : RefBase(o, static_cast<T*>(o.Get())) {}
 
     T* Get() const {
-        Object* o = GetObject();
-        return o ? Cast(o) : nullptr;
+        ENGINE_ASSERT_MAIN_THREAD("Engine::Ref");
+        return static_cast<T*>(Typed());
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
@@ -149,12 +176,6 @@ private:
             return p;
         else
             return dynamic_cast<Object*>(p);
-    }
-    static T* Cast(Object* o) {
-        if constexpr (std::is_base_of_v<Object, T>)
-            return static_cast<T*>(o);
-        else
-            return dynamic_cast<T*>(o);
     }
 };
 

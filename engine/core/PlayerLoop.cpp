@@ -1,5 +1,7 @@
 #include "engine/core/PlayerLoop.h"
 
+#include "engine/core/CoreParts.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -15,16 +17,13 @@
 namespace Engine {
 namespace {
 
-struct TimeState {
+struct TimeState final : ContextPart {
     float delta = 0, unscaledDelta = 0, fixedDelta = 0.02f, timeScale = 1, pendingScale = 1;
     double time = 0, unscaledTime = 0, fixedOwed = 0;
     int64_t frames = 0;
     bool inFixed = false;
 };
-TimeState& T() {
-    static TimeState* t = new TimeState();
-    return *t;
-}
+TimeState& T() { return Detail::PartOf<TimeState>(ContextSlot::Time); }
 
 constexpr int kPhases = static_cast<int>(LoopPhase::Count);
 
@@ -34,19 +33,16 @@ struct HookEntry {
     // Shared so a hook that removes itself is not destroyed while it runs.
     std::shared_ptr<PlayerLoop::Hook> fn;
 };
-struct LoopState {
+struct LoopState final : ContextPart {
     std::vector<HookEntry> hooks[kPhases];
     // While a phase's list is walked, adds to it wait and removals only clear the entry.
     bool walking[kPhases] = {};
     bool removedDuringWalk[kPhases] = {};
     std::vector<std::pair<int, HookEntry>> pendingAdds;
-    std::vector<std::function<void()>> resets;
     int nextHandle = 1;
+    bool stepping = false;
 };
-LoopState& L() {
-    static LoopState* l = new LoopState();
-    return *l;
-}
+LoopState& L() { return Detail::PartOf<LoopState>(ContextSlot::PlayerLoop); }
 
 const auto processStart = std::chrono::steady_clock::now();
 
@@ -105,7 +101,6 @@ bool Time::InFixedStep() { return T().inFixed; }
 double Time::RealtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
 }
-void Time::Reset() { T() = TimeState{}; }
 
 int PlayerLoop::AddHook(LoopPhase phase, Hook hook, int priority) {
     auto& l = L();
@@ -138,7 +133,13 @@ void PlayerLoop::RemoveHook(int handle) {
 }
 
 void PlayerLoop::Step(float dt) {
+    ENGINE_ASSERT_MAIN_THREAD("PlayerLoop::Step");
+    ENGINE_ASSERT(!L().stepping, "PlayerLoop::Step called from inside a frame");
     if (dt < 0) dt = 0;
+    L().stepping = true;
+    struct EndStep {
+        ~EndStep() { L().stepping = false; }
+    } endStep;
     auto& t = T();
     // 1. clocks, due operations
     t.timeScale = t.pendingScale;
@@ -218,22 +219,9 @@ void PlayerLoop::RunRealtime(float targetFps, int64_t maxFrames, double maxSecon
     }
 }
 
-void PlayerLoop::OnReset(std::function<void()> fn) { L().resets.push_back(std::move(fn)); }
-
-void PlayerLoop::Reset() {
-    for (auto& fn : L().resets) {
-        try {
-            fn();
-        } catch (...) {
-            LogCallbackException("engine reset");
-        }
-    }
-    SceneManager::Reset();
-    Templates::Reset();
-    World::ProcessDestroys();
-    World::Reset();
-    Time::Reset();
-    SetMainThread();
-}
+namespace Detail {
+std::unique_ptr<ContextPart> MakeTimePart() { return std::make_unique<TimeState>(); }
+std::unique_ptr<ContextPart> MakePlayerLoopPart() { return std::make_unique<LoopState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -26,7 +26,8 @@ public:
     static int AddHook(LoopPhase phase, Hook hook, int priority = 0);
     static void RemoveHook(int handle);
 
-    // Advances exactly one frame by dt seconds of unscaled time.
+    // Advances exactly one frame by dt seconds of unscaled time. Main thread only; never from
+    // inside a frame (a callback that steps the loop is a contract violation).
     static void Step(float dt);
     static void StepFrames(int frames, float dt);
     // Steps until pred holds (checked before each frame); false when maxFrames ran out.
@@ -35,12 +36,6 @@ public:
     // The app's runner: paces frames to the target rate in real time until Application::Quit,
     // or the frame or seconds bound (0 = none) is reached.
     static void RunRealtime(float targetFps, int64_t maxFrames, double maxSeconds);
-
-    // Called by modules that must forget their state when the engine is reset (tests).
-    static void OnReset(std::function<void()> fn);
-    // Destroys every scene, pending work and clock and runs the OnReset functions: a fresh
-    // engine. Hooks stay: modules install theirs once per process.
-    static void Reset();
 };
 
 }  // namespace Engine

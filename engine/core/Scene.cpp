@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/core/CoreParts.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 
@@ -27,7 +29,7 @@ struct PendingOp {
     float total;
 };
 
-struct SceneState {
+struct SceneState final : ContextPart {
     std::map<int, BuildEntry> table;
     std::map<int, float> loadTimes;
     std::vector<std::unique_ptr<Scene>> loaded;  // load order
@@ -42,10 +44,7 @@ struct SceneState {
     Signal<Scene&> unloadedSignal;
 };
 
-SceneState& S() {
-    static SceneState* s = new SceneState();
-    return *s;
-}
+SceneState& S() { return Detail::PartOf<SceneState>(ContextSlot::Scenes); }
 
 void EndScene(std::unique_ptr<Scene> scene) {
     auto& s = S();
@@ -131,6 +130,7 @@ std::vector<SceneObject*> Scene::GetRootObjects() const {
 }
 
 void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::Register");
     S().table[buildIndex] = {std::move(name), std::move(builder)};
 }
 
@@ -145,6 +145,7 @@ std::string SceneManager::NameOf(int buildIndex) {
 Scene* SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { return DoLoad(buildIndex, mode); }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::LoadSceneAsync");
     auto& s = S();
     if (!s.table.count(buildIndex)) {
         Log::Error("[SceneManager] no scene with build index " + std::to_string(buildIndex));
@@ -157,6 +158,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::UnloadSceneAsync");
     auto& s = S();
     Scene* scene = GetSceneByBuildIndex(buildIndex);
     if (!scene || s.loaded.size() < 2) return nullptr;
@@ -204,6 +206,7 @@ void SceneManager::ProcessOperations(float unscaledDelta) {
 Scene* SceneManager::GetActiveScene() { return S().active; }
 
 bool SceneManager::SetActiveScene(Scene* scene) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::SetActiveScene");
     auto& s = S();
     for (auto& l : s.loaded)
         if (l.get() == scene) {
@@ -269,6 +272,10 @@ void SceneManager::Reset() {
     s.loadedSignal.RemoveAll();
     s.unloadedSignal.RemoveAll();
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeScenesPart() { return std::make_unique<SceneState>(); }
+}  // namespace Detail
 
 SceneObject* Find::ByName(const std::string& name) {
     SceneObject* found = nullptr;

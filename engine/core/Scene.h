@@ -91,7 +91,7 @@ public:
 
     // Completes due asynchronous operations; called by the player loop at the start of a frame.
     static void ProcessOperations(float unscaledDelta);
-    // Drops every scene and the build table (engine reset in tests).
+    // Ends every scene and drops the build table; the engine context calls it when it ends.
     static void Reset();
     // The scene new objects go to; made on demand (an empty untitled scene) when none is loaded.
     static Scene* SceneForNewObjects();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -49,11 +50,14 @@ SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
 }
 
 SceneObject::~SceneObject() {
+    // Its components and children go next; a Ref read from their destructors must not reach it.
+    EndLife();
     for (auto& c : components_) c->owner_ = nullptr;
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
 Ref<SceneObject> SceneObject::Create(std::string name, Transform* parent) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneObject::Create");
     auto obj = std::make_shared<SceneObject>(std::move(name));
     SceneObject* p = parent ? parent->gameObject() : nullptr;
     if (p) {
@@ -92,6 +96,7 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<Compon
 }
 
 void SceneObject::SetActive(bool active) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneObject::SetActive");
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     ActivationChanges changes;
@@ -115,6 +120,7 @@ bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneObject::SetParent");
     // Already there: a child of that parent, or a root of its scene.
     if (parent == parent_ && (parent || scene_)) return;
     if (parent && parent->IsDescendantOf(this)) {
@@ -166,6 +172,7 @@ int SceneObject::GetSiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneObject::SetSiblingIndex");
     auto* list = SiblingsOf(this);
     if (!list || list->empty()) return;
     auto self = TakeFromSiblings(this);
@@ -181,6 +188,7 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneObject::AttachComponent");
     Component* c = component.get();
     c->owner_ = this;
     c->order_ = c->ExecutionOrder();
@@ -190,6 +198,7 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
 }
 
 void SceneObject::DontDestroyOnLoad(SceneObject* obj) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneObject::DontDestroyOnLoad");
     if (!obj) return;
     while (obj->parent_) obj = obj->parent_;
     Scene* keep = SceneManager::KeepAliveScene();
@@ -201,6 +210,7 @@ void SceneObject::DontDestroyOnLoad(SceneObject* obj) {
 }
 
 void SceneObject::RequestDestroy() {
+    ENGINE_ASSERT_MAIN_THREAD("SceneObject::RequestDestroy");
     if (pendingDestroy_) return;
     std::vector<SceneObject*> stack{this};
     while (!stack.empty()) {

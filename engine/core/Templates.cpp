@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/core/CoreParts.h"
 
 namespace Engine {
 namespace {
@@ -10,10 +11,10 @@ struct Entry {
     Templates::Builder builder;
     std::shared_ptr<SceneObject> built;
 };
-std::map<std::string, Entry>& T() {
-    static auto* t = new std::map<std::string, Entry>();
-    return *t;
-}
+struct TemplatesState final : ContextPart {
+    std::map<std::string, Entry> entries;
+};
+std::map<std::string, Entry>& T() { return Detail::PartOf<TemplatesState>(ContextSlot::Templates).entries; }
 }  // namespace
 
 void Templates::Register(const std::string& name, Builder builder) { T()[name] = {std::move(builder), nullptr}; }
@@ -46,5 +47,9 @@ std::vector<std::shared_ptr<SceneObject>> Templates::All() {
 }
 
 void Templates::Reset() { T().clear(); }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeTemplatesPart() { return std::make_unique<TemplatesState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

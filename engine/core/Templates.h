@@ -20,6 +20,7 @@ public:
     static SceneObject* Get(const std::string& name);
     // Every template built so far.
     static std::vector<std::shared_ptr<SceneObject>> All();
+    // Drops every template; the engine context calls it when it ends.
     static void Reset();
 };
 

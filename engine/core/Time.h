@@ -23,10 +23,6 @@ public:
     static bool InFixedStep();
     // Seconds of real (wall) time since the process started; for the app's runner and diagnostics.
     static double RealtimeSinceStartup();
-
-private:
-    friend class PlayerLoop;
-    static void Reset();
 };
 
 }  // namespace Engine

@@ -2,23 +2,36 @@
 
 #include <algorithm>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/core/CoreParts.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
 
 namespace Engine {
 namespace {
 
-struct WorldState {
+struct WorldState final : ContextPart {
+    // Ends every scene and template while every other part still works, so their objects'
+    // disable and destroy callbacks run as at any unload.
+    void Stop() override {
+        SceneManager::Reset();
+        Templates::Reset();
+        World::ProcessDestroys();
+        fixedList.clear();
+        updateList.clear();
+        lateList.clear();
+        startQueue.clear();
+        destroyQueue.clear();
+    }
+    Signal<SceneObject*> deactivated;
     bool dirty = true;
     std::vector<std::shared_ptr<Component>> fixedList, updateList, lateList;
     std::vector<std::shared_ptr<Component>> startQueue;
     std::vector<std::shared_ptr<Object>> destroyQueue;
 };
 
-WorldState& W() {
-    static WorldState* w = new WorldState();
-    return *w;
-}
+WorldState& W() { return Detail::PartOf<WorldState>(ContextSlot::World); }
 
 template <class F>
 void Guarded(const char* what, F&& f) {
@@ -61,14 +74,12 @@ void World::CollectComponents(SceneObject* root, std::vector<Component*>& out) {
     for (auto& child : root->children_) CollectComponents(child.get(), out);
 }
 
-Signal<SceneObject*>& World::ObjectDeactivated() {
-    static Signal<SceneObject*>* s = new Signal<SceneObject*>();
-    return *s;
-}
+Signal<SceneObject*>& World::ObjectDeactivated() { return W().deactivated; }
 
 void World::MarkOrderDirty() { W().dirty = true; }
 
 void World::Wake(std::vector<Component*> components) {
+    ENGINE_ASSERT_MAIN_THREAD("World::Wake");
     std::stable_sort(components.begin(), components.end(),
                      [](Component* a, Component* b) { return a->order_ < b->order_; });
     // Keep them alive while their callbacks run: a callback may destroy their objects.
@@ -105,6 +116,7 @@ void World::Disable(Component* c) {
 }
 
 void World::ApplyActivation(const std::vector<Component*>& on, const std::vector<Component*>& off) {
+    ENGINE_ASSERT_MAIN_THREAD("World::ApplyActivation");
     if (!off.empty()) {
         std::vector<std::shared_ptr<Object>> keep;
         for (Component* c : off) keep.push_back(c->shared_from_this());
@@ -124,6 +136,7 @@ void World::ApplyActivation(const std::vector<Component*>& on, const std::vector
 }
 
 void World::StartPoint() {
+    ENGINE_ASSERT_MAIN_THREAD("World::StartPoint");
     auto& w = W();
     if (w.startQueue.empty()) return;
     auto queue = std::move(w.startQueue);
@@ -258,14 +271,8 @@ void World::DestroyComponentNow(Component* c) {
     W().dirty = true;
 }
 
-void World::Reset() {
-    auto& w = W();
-    w.fixedList.clear();
-    w.updateList.clear();
-    w.lateList.clear();
-    w.startQueue.clear();
-    w.destroyQueue.clear();
-    w.dirty = true;
-}
+namespace Detail {
+std::unique_ptr<ContextPart> MakeWorldPart() { return std::make_unique<WorldState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

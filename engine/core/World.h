@@ -35,7 +35,6 @@ public:
 
     // The cached callback lists follow the hierarchy; any structural change marks them stale.
     static void MarkOrderDirty();
-    static void Reset();
 
     // Collects the subtree's components depth-first, attachment order.
     static void CollectComponents(SceneObject* root, std::vector<Component*>& out);

@@ -4,47 +4,48 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavigationPart.h"
 
 namespace Engine {
 namespace {
 
-struct AgentList {
-    std::vector<NavMeshAgent*> enabled;
-    bool hooked = false;
-};
-AgentList& S() {
-    static auto* s = new AgentList();
-    return *s;
-}
-
 // After the animators and particles, before audio.
 constexpr int kAgentPriority = 30;
 
-void EnsureHooked() {
-    if (S().hooked) return;
-    S().hooked = true;
-    PlayerLoop::AddHook(
-        LoopPhase::Advance,
-        [] {
-            std::vector<Ref<NavMeshAgent>> all(S().enabled.begin(), S().enabled.end());
-            float dt = Time::DeltaTime();
-            for (auto& ref : all) {
-                NavMeshAgent* a = ref.Get();
-                if (!a || !a->IsActiveAndEnabled()) continue;
-                if (a->gameObject() && a->gameObject()->PendingDestroy()) continue;
-                a->Advance(dt);
-            }
-        },
-        kAgentPriority);
-}
+// The enabled agents, moved once per frame.
+struct AgentList final : ContextPart {
+    AgentList() {
+        hook = PlayerLoop::AddHook(
+            LoopPhase::Advance,
+            [this] {
+                std::vector<Ref<NavMeshAgent>> all(enabled.begin(), enabled.end());
+                float dt = Time::DeltaTime();
+                for (auto& ref : all) {
+                    NavMeshAgent* a = ref.Get();
+                    if (!a || !a->IsActiveAndEnabled()) continue;
+                    if (a->gameObject() && a->gameObject()->PendingDestroy()) continue;
+                    a->Advance(dt);
+                }
+            },
+            kAgentPriority);
+    }
+    ~AgentList() override { PlayerLoop::RemoveHook(hook); }
+    std::vector<NavMeshAgent*> enabled;
+    int hook = 0;
+};
+AgentList& S() { return Detail::PartOf<AgentList>(ContextSlot::Navigation); }
 
+// An agent may outlive its context (a copy held past the end): then there is no list to leave.
 void Forget(NavMeshAgent* a) {
-    auto& list = S().enabled;
+    auto* s = static_cast<AgentList*>(Detail::PartOrNull(ContextSlot::Navigation));
+    if (!s) return;
+    auto& list = s->enabled;
     list.erase(std::remove(list.begin(), list.end(), a), list.end());
 }
 
@@ -52,16 +53,14 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 
 }  // namespace
 
-NavMeshAgent::NavMeshAgent() { EnsureHooked(); }
+NavMeshAgent::NavMeshAgent() = default;
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
     : Component(other),
       speed_(other.speed_),
       stoppingDistance_(other.stoppingDistance_),
       updateRotation_(other.updateRotation_),
-      stopped_(other.stopped_) {
-    EnsureHooked();
-}
+      stopped_(other.stopped_) {}
 
 NavMeshAgent::~NavMeshAgent() { Forget(this); }
 
@@ -72,6 +71,7 @@ void NavMeshAgent::SetStoppingDistance(float distance) {
 }
 
 bool NavMeshAgent::SetDestination(Vector3 destination) {
+    ENGINE_ASSERT_MAIN_THREAD("NavMeshAgent::SetDestination");
     if (!IsActiveAndEnabled()) {
         Log::Error("[Navigation] SetDestination on \"" + Name() + "\", an agent that is disabled or inactive");
         return false;
@@ -132,5 +132,9 @@ void NavMeshAgent::OnDisable() {
     Forget(this);
     velocity_ = Vector3::Zero();
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeNavigationPart() { return std::make_unique<AgentList>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -1,7 +1,8 @@
 #pragma once
 // A navigation agent. Headless the path is the straight line to the destination, computed at once
 // when the destination is set; the agent moves along it on scaled time when the player loop
-// advances the agents, while it is not stopped, and halts at the stopping distance.
+// advances the agents, while it is not stopped, and halts at the stopping distance. Main thread
+// only.
 #include "engine/core/Component.h"
 #include "engine/base/Math.h"
 

@@ -15,6 +15,8 @@
 namespace Engine {
 namespace {
 
+// libcurl asks for one global init per process, before any other call and never concurrently:
+// that is the library's rule, not engine state, so it stays once per process across contexts.
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -231,14 +233,21 @@ CurlTransport::CurlTransport(CurlTransportSettings settings) : impl_(std::make_u
 }
 
 CurlTransport::~CurlTransport() {
+    Shutdown();
+    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+}
+
+void CurlTransport::Shutdown() {
+    std::thread worker;
+    std::vector<std::unique_ptr<Impl::Transfer>> starting;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
+        worker = std::move(impl_->worker);
+        starting.swap(impl_->starting);
     }
     if (impl_->multi) curl_multi_wakeup(impl_->multi);
-    if (impl_->worker.joinable()) impl_->worker.join();
-    impl_->starting.clear();
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (worker.joinable()) worker.join();
 }
 
 uint64_t CurlTransport::Start(WebTransfer transfer, Done done) {
@@ -254,8 +263,15 @@ uint64_t CurlTransport::Start(WebTransfer transfer, Done done) {
     }
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->starting.push_back(std::move(t));
-        if (!impl_->worker.joinable()) impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+        if (!impl_->stopping) {
+            impl_->starting.push_back(std::move(t));
+            if (!impl_->worker.joinable()) impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+        }
+    }
+    // Shut down: the transfer ends at once.
+    if (t) {
+        t->done(WebResult::NoAnswerResult("the transport was shut down"));
+        return id;
     }
     curl_multi_wakeup(impl_->multi);
     return id;

@@ -24,7 +24,7 @@ struct CurlTransportSettings {
 class CurlTransport final : public IWebTransport {
 public:
     explicit CurlTransport(CurlTransportSettings settings = {});
-    // Ends every transfer still running without calling its done, and joins the worker.
+    // Shuts the transport down (see Shutdown).
     ~CurlTransport() override;
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
@@ -32,6 +32,10 @@ public:
     // The transfer starts on the worker (made on first use); done runs on the worker.
     uint64_t Start(WebTransfer transfer, Done done) override;
     void Cancel(uint64_t id) override;
+    // Ends every transfer still running without calling its done, and joins the worker. Later
+    // transfers end at once as no answer. Safe to repeat; never from inside a done, which runs on
+    // the worker it joins.
+    void Shutdown();
 
 private:
     struct Impl;

@@ -32,13 +32,22 @@ ScriptedWebTransport::Reply ScriptedWebTransport::Reply::AfterSeconds(double sec
     return r;
 }
 
-ScriptedWebTransport::ScriptedWebTransport() {
+// Lives inside the hook: the player loop drops it with the hook, also when its context ends
+// first, so the transport never removes a hook of a later context that reuses the handle.
+struct ScriptedWebTransport::HookGuard {
+    explicit HookGuard(std::shared_ptr<bool> live) : live(std::move(live)) {}
+    ~HookGuard() { *live = false; }
+    std::shared_ptr<bool> live;
+};
+
+ScriptedWebTransport::ScriptedWebTransport() : hookLive_(std::make_shared<bool>(true)) {
+    auto guard = std::make_shared<HookGuard>(hookLive_);
     hook_ = PlayerLoop::AddHook(
-        LoopPhase::UpdateTick, [this] { Tick(); }, kTickPriority);
+        LoopPhase::UpdateTick, [this, guard] { Tick(); }, kTickPriority);
 }
 
 ScriptedWebTransport::~ScriptedWebTransport() {
-    PlayerLoop::RemoveHook(hook_);
+    if (*hookLive_) PlayerLoop::RemoveHook(hook_);
 }
 
 void ScriptedWebTransport::Enqueue(Reply reply) {

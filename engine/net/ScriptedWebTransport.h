@@ -3,6 +3,7 @@
 // no answer), at once or after some frames or seconds, without any network. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ public:
     // Chooses the reply for a transfer the queue has none for.
     using Responder = std::function<Reply(const WebTransfer&)>;
 
-    // Hooks into the update tick (before requests take their ends) until destroyed.
+    // Hooks into the update tick (before requests take their ends) until destroyed or until the
+    // engine context ends, whichever comes first.
     ScriptedWebTransport();
     ~ScriptedWebTransport() override;
     ScriptedWebTransport(const ScriptedWebTransport&) = delete;
@@ -69,6 +71,9 @@ private:
     uint64_t nextId_ = 1;
     int32_t cancelled_ = 0;
     int hook_ = 0;
+    struct HookGuard;
+    // False once the player loop dropped the hook.
+    std::shared_ptr<bool> hookLive_;
 };
 
 }  // namespace Engine

@@ -2,17 +2,18 @@
 
 #include <fmt/format.h>
 
-#include <atomic>
-#include <cassert>
 #include <mutex>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/Assert.h"
+#include "engine/base/ContextPart.h"
 #include "engine/base/Log.h"
-#include "engine/core/PlayerLoop.h"
 #include "engine/base/Signal.h"
+#include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
 #include "engine/net/CurlTransport.h"
+#include "engine/net/NetPart.h"
 
 namespace Engine {
 
@@ -36,52 +37,84 @@ namespace {
 
 using State = WebRequest::State;
 
-// Hands transfer ends from any thread to the main loop's update tick.
-struct Hub {
+// Where transfer ends wait for the main loop's update tick. Every transfer's completion holds
+// it, so an end that a transport hands back after its context ended lands in a closed inbox
+// and is dropped, never in a later context.
+struct Inbox {
     struct Delivery {
-        uint64_t generation;
         int64_t readyFrame;
         std::function<void()> fn;
     };
     std::mutex mutex;
     std::vector<Delivery> queue;
-    // An engine reset starts a new generation: ends of older transfers are dropped.
-    std::atomic<uint64_t> generation{1};
-    // Main thread only: the requests whose transfer is running.
-    std::unordered_set<State*> sending;
-    std::shared_ptr<IWebTransport> defaultTransport;
+    bool closed = false;
 };
 
-Hub& H() {
-    static Hub* hub = new Hub();  // never destroyed: workers may still hand back ends at exit
-    return *hub;
+void Post(Inbox& inbox, int64_t readyFrame, std::function<void()> fn) {
+    std::lock_guard lock(inbox.mutex);
+    if (inbox.closed) return;
+    inbox.queue.push_back({readyFrame, std::move(fn)});
 }
 
-std::shared_ptr<IWebTransport> LibcurlTransport() {
-    static const std::shared_ptr<IWebTransport> transport = std::make_shared<CurlTransport>();
-    return transport;
-}
+void Drain();
 
-void Post(uint64_t generation, int64_t readyFrame, std::function<void()> fn) {
-    Hub& h = H();
-    std::lock_guard lock(h.mutex);
-    if (generation != h.generation.load()) return;
-    h.queue.push_back({generation, readyFrame, std::move(fn)});
-}
+struct NetState final : ContextPart {
+    NetState() { hook = PlayerLoop::AddHook(LoopPhase::UpdateTick, &Drain); }
+    ~NetState() override { PlayerLoop::RemoveHook(hook); }
+
+    // Ends every transfer in flight while the other parts still work: no end of this context is
+    // delivered after it, and the libcurl worker is joined.
+    void Stop() override {
+        std::vector<Inbox::Delivery> dropped;
+        {
+            std::lock_guard lock(inbox->mutex);
+            inbox->closed = true;
+            dropped.swap(inbox->queue);
+        }
+        dropped.clear();
+        // One at a time: dropping a callback may destroy other requests, which leave the set.
+        while (!sending.empty()) {
+            State* s = *sending.begin();
+            sending.erase(sending.begin());
+            std::shared_ptr<IWebTransport> transport = std::move(s->transport);
+            const uint64_t id = s->transferId;
+            WebRequest::Callback onDone = std::move(s->onDone);
+            std::function<void()> onAbandon = std::move(s->onAbandon);
+            s->onDone = {};
+            s->onAbandon = {};
+            s->disposed = true;
+            if (transport && id != 0) transport->Cancel(id);
+            // s may die with onDone and onAbandon here.
+        }
+        if (libcurl) libcurl->Shutdown();
+        libcurl.reset();
+        defaultTransport.reset();
+    }
+
+    std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
+    // The requests sent and not yet ended or disposed.
+    std::unordered_set<State*> sending;
+    // Set by SetDefaultWebTransport; the libcurl transport when empty.
+    std::shared_ptr<IWebTransport> defaultTransport;
+    // Made on first use.
+    std::shared_ptr<CurlTransport> libcurl;
+    int hook = 0;
+};
+
+NetState& N() { return Detail::PartOf<NetState>(ContextSlot::Net); }
+NetState* NOrNull() { return static_cast<NetState*>(Detail::PartOrNull(ContextSlot::Net)); }
 
 void Drain() {
-    Hub& h = H();
+    Inbox* inbox = N().inbox.get();
     const int64_t frame = Time::FrameCount();
-    std::vector<Hub::Delivery> ready;
+    std::vector<Inbox::Delivery> ready;
     {
-        std::lock_guard lock(h.mutex);
-        std::vector<Hub::Delivery> later;
-        for (auto& d : h.queue) (d.readyFrame <= frame ? ready : later).push_back(std::move(d));
-        h.queue.swap(later);
+        std::lock_guard lock(inbox->mutex);
+        std::vector<Inbox::Delivery> later;
+        for (auto& d : inbox->queue) (d.readyFrame <= frame ? ready : later).push_back(std::move(d));
+        inbox->queue.swap(later);
     }
     for (auto& d : ready) {
-        // A reset inside an earlier callback drops the rest.
-        if (d.generation != h.generation.load()) break;
         try {
             d.fn();
         } catch (...) {
@@ -90,38 +123,12 @@ void Drain() {
     }
 }
 
-void ResetNet() {
-    Hub& h = H();
-    std::vector<State*> sending(h.sending.begin(), h.sending.end());
-    h.sending.clear();
-    {
-        std::lock_guard lock(h.mutex);
-        h.generation++;
-        h.queue.clear();
-    }
-    for (State* s : sending) {
-        if (s->transport) s->transport->Cancel(s->transferId);
-        s->disposed = true;
-        s->onDone = {};
-        s->onAbandon = {};
-    }
-    h.defaultTransport.reset();
-}
-
-void EnsureInstalled() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        PlayerLoop::AddHook(LoopPhase::UpdateTick, &Drain);
-        PlayerLoop::OnReset(&ResetNet);
-    });
-}
-
 void Complete(const std::weak_ptr<State>& weak, WebResult result) {
     std::shared_ptr<State> s = weak.lock();
     if (!s || s->phase != State::Phase::Sending || s->disposed) return;
     s->phase = State::Phase::Done;
     s->result = std::move(result);
-    H().sending.erase(s.get());
+    N().sending.erase(s.get());
     s->onAbandon = {};
     WebRequest::Callback onDone = std::move(s->onDone);
     s->onDone = {};
@@ -153,18 +160,21 @@ std::shared_ptr<State> DisposedState() {
 }  // namespace
 
 WebRequest::State::~State() {
-    H().sending.erase(this);
+    // A request may outlive its context; its transfer was ended with it.
+    if (NetState* n = NOrNull()) n->sending.erase(this);
 }
 
 std::shared_ptr<IWebTransport> DefaultWebTransport() {
-    EnsureInstalled();
-    Hub& h = H();
-    return h.defaultTransport ? h.defaultTransport : LibcurlTransport();
+    ENGINE_ASSERT_MAIN_THREAD("DefaultWebTransport");
+    NetState& n = N();
+    if (n.defaultTransport) return n.defaultTransport;
+    if (!n.libcurl) n.libcurl = std::make_shared<CurlTransport>();
+    return n.libcurl;
 }
 
 void SetDefaultWebTransport(std::shared_ptr<IWebTransport> transport) {
-    EnsureInstalled();
-    H().defaultTransport = std::move(transport);
+    ENGINE_ASSERT_MAIN_THREAD("SetDefaultWebTransport");
+    N().defaultTransport = std::move(transport);
 }
 
 WebRequest::WebRequest(WebVerb verb, std::string url, std::shared_ptr<IWebTransport> transport)
@@ -200,12 +210,12 @@ bool Configurable(const std::shared_ptr<State>& s, const char* what) {
 }  // namespace
 
 void WebRequest::SetUploadBytes(std::string bytes) {
-    assert(IsMainThread());
+    ENGINE_ASSERT_MAIN_THREAD("WebRequest::SetUploadBytes");
     if (Configurable(state_, "the upload")) state_->transfer.Upload = std::move(bytes);
 }
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
-    assert(IsMainThread());
+    ENGINE_ASSERT_MAIN_THREAD("WebRequest::SetRequestHeader");
     if (!Configurable(state_, "a header")) return;
     bool nameOk = !name.empty();
     for (char c : name) nameOk = nameOk && IsTokenChar(c);
@@ -227,7 +237,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
 }
 
 void WebRequest::SetTimeout(int32_t seconds) {
-    assert(IsMainThread());
+    ENGINE_ASSERT_MAIN_THREAD("WebRequest::SetTimeout");
     if (Configurable(state_, "the time-out")) state_->transfer.TimeoutSeconds = seconds > 0 ? seconds : 0;
 }
 
@@ -250,34 +260,34 @@ int32_t WebRequest::Timeout() const {
 }
 
 void WebRequest::Send(Callback onDone) {
-    assert(IsMainThread());
-    EnsureInstalled();
-    Hub& h = H();
-    const uint64_t generation = h.generation.load();
+    ENGINE_ASSERT_MAIN_THREAD("WebRequest::Send");
+    NetState& n = N();
+    std::shared_ptr<Inbox> inbox = n.inbox;
     const int64_t readyFrame = Time::FrameCount() + 1;
     if (!state_) state_ = DisposedState();
     if (state_->phase != State::Phase::Ready || state_->disposed) {
         const char* why =
             state_->phase != State::Phase::Ready ? "a request is sent only once" : "the request was disposed";
         Log::Error(fmt::format("[Net] Send refused: {}", why));
-        Post(generation, readyFrame, [onDone = std::move(onDone), why] {
+        Post(*inbox, readyFrame, [onDone = std::move(onDone), why] {
             if (onDone) onDone(WebResult::NoAnswerResult(why));
         });
         return;
     }
     state_->phase = State::Phase::Sending;
     state_->onDone = std::move(onDone);
+    // Every request in this phase is known, so the end of the context can dispose it.
+    n.sending.insert(state_.get());
     std::weak_ptr<State> weak = state_;
     if (std::string problem = WebUrlProblem(state_->transfer.Url); !problem.empty()) {
         Log::Warning(fmt::format("[Net] {}", problem));
-        Post(generation, readyFrame, [weak, problem] { Complete(weak, WebResult::NoAnswerResult(problem)); });
+        Post(*inbox, readyFrame, [weak, problem] { Complete(weak, WebResult::NoAnswerResult(problem)); });
         return;
     }
     if (!state_->transport) state_->transport = DefaultWebTransport();
-    h.sending.insert(state_.get());
     state_->transferId =
-        state_->transport->Start(state_->transfer, [weak, generation, readyFrame](WebResult result) {
-            Post(generation, readyFrame,
+        state_->transport->Start(state_->transfer, [weak, inbox, readyFrame](WebResult result) {
+            Post(*inbox, readyFrame,
                  [weak, result = std::move(result)]() mutable { Complete(weak, std::move(result)); });
         });
 }
@@ -305,12 +315,14 @@ const WebResult& WebRequest::Result() const {
 
 void WebRequest::Dispose() {
     if (!state_) return;
-    assert(IsMainThread());
+    ENGINE_ASSERT_MAIN_THREAD("WebRequest::Dispose");
     State& s = *state_;
+    // Only a request of the live context is still sending: the end of a context disposes its own.
     if (s.phase == State::Phase::Sending && !s.disposed) {
-        H().sending.erase(&s);
+        NetState& n = N();
+        n.sending.erase(&s);
         if (s.transport && s.transferId != 0) s.transport->Cancel(s.transferId);
-        if (s.onAbandon) Post(H().generation.load(), Time::FrameCount() + 1, std::move(s.onAbandon));
+        if (s.onAbandon) Post(*n.inbox, Time::FrameCount() + 1, std::move(s.onAbandon));
     }
     s.onAbandon = {};
     s.onDone = {};
@@ -320,5 +332,9 @@ void WebRequest::Dispose() {
 bool WebRequest::IsDisposed() const {
     return !state_ || state_->disposed;
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeNetPart() { return std::make_unique<NetState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -10,7 +10,9 @@
 // The transfer runs off the main thread; its end is delivered at an update tick of a later frame
 // than the send, never inside Send. The request sends exactly the headers it was given, in
 // order: no default content type, no Accept, no Accept-Encoding, no Expect; the body is never
-// decompressed. Only http and https URLs are sent. Main thread only.
+// decompressed. Only http and https URLs are sent. The end of the engine context disposes every
+// request still sending: its transfer is cancelled and nothing is delivered for it afterwards.
+// Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>

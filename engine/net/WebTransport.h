@@ -22,10 +22,11 @@ public:
     virtual void Cancel(uint64_t id) = 0;
 };
 
-// The transport new requests use: the process-wide libcurl one unless replaced. Main thread only.
+// The transport new requests use: the context's libcurl one (made on first use) unless replaced.
+// The end of the context ends its transfers and joins its worker. Main thread only.
 std::shared_ptr<IWebTransport> DefaultWebTransport();
 // Replaces the default for requests made from now on; nullptr restores the libcurl transport.
-// An engine reset restores it too. Main thread only.
+// A new context starts with the libcurl transport again. Main thread only.
 void SetDefaultWebTransport(std::shared_ptr<IWebTransport> transport);
 
 }  // namespace Engine

@@ -2,7 +2,8 @@
 // Scene queries, layers and world settings of the one physics world shared by all loaded scenes.
 // The world steps once per fixed step by the fixed step length (none at time scale 0); gravity
 // is (0, -9.81, 0). Queries see the world as of the last step plus any colliders added or
-// changed since (their transforms are read when they are added).
+// changed since (their transforms are read when they are added). The world belongs to the engine
+// context: a new context starts with an empty one at the default settings. Main thread only.
 #include <cstdint>
 #include <span>
 #include <vector>

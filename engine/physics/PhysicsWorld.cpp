@@ -7,18 +7,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Assert.h"
+#include "engine/base/ContextPart.h"
 #include "engine/base/Log.h"
+#include "engine/base/Signal.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneObject.h"
-#include "engine/base/Signal.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsMath.h"
+#include "engine/physics/PhysicsPart.h"
 
 namespace Engine::PhysicsDetail {
 namespace {
 
-PhysicsWorld* g_world = nullptr;
+// Counts worlds over the whole process, like instance ids: a record made by the world of an
+// earlier context never matches a later world.
 uint64_t g_epoch = 0;
 
 // Bullet marks static and kinematic objects; we decide pairs ourselves (see CategoriesMeet).
@@ -38,36 +42,45 @@ bool CategoriesMeet(Category a, Category b) {
 }
 
 struct Filter : btOverlapFilterCallback {
+    explicit Filter(const PhysicsWorld* world) : world(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* t0 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
         auto* t1 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
-        if (!t0 || !t1 || !g_world)
+        if (!t0 || !t1)
             return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
                    (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
-        return g_world->PairAllowed(*t0, *t1);
+        return world->PairAllowed(*t0, *t1);
     }
+    const PhysicsWorld* world;
 };
 
 // Compound children on layers the matrix keeps apart never touch.
 bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
     auto* r0 = static_cast<const ColliderRec*>(s0->getUserPointer());
     auto* r1 = static_cast<const ColliderRec*>(s1->getUserPointer());
-    if (!g_world || !r0 || !r1) return true;
-    return g_world->LayersMeet(r0->layer, r1->layer);
+    PhysicsWorld* world = PhysicsWorld::IfExists();
+    if (!world || !r0 || !r1) return true;
+    return world->LayersMeet(r0->layer, r1->layer);
 }
 
-void InstallOnce() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    PlayerLoop::AddHook(LoopPhase::Physics, [] {
-        if (g_world) g_world->Step(Time::FixedDeltaTime());
-    });
-    PlayerLoop::OnReset([] {
-        delete g_world;
-        g_world = nullptr;
-    });
-}
+// The context's world and its fixed-step hook. The Bullet world itself is made on first use:
+// most contexts (most tests) never touch physics.
+struct PhysicsState final : ContextPart {
+    PhysicsState() {
+        hook = PlayerLoop::AddHook(LoopPhase::Physics, [this] {
+            if (world) world->Step(Time::FixedDeltaTime());
+        });
+    }
+    // Kept through Stop, when the scenes end, so bodies and colliders leave it as at any unload.
+    ~PhysicsState() override {
+        world.reset();
+        PlayerLoop::RemoveHook(hook);
+    }
+    std::unique_ptr<PhysicsWorld> world;
+    int hook = 0;
+};
+
+PhysicsState* StateOrNull() { return static_cast<PhysicsState*>(Detail::PartOrNull(ContextSlot::Physics)); }
 
 bool IsIdentity(const btTransform& t) {
     return t.getOrigin().isZero() && t.getBasis() == btMatrix3x3::getIdentity();
@@ -104,12 +117,16 @@ int Depth(const SceneObject* o) {
 // ---- life ----
 
 PhysicsWorld& PhysicsWorld::Instance() {
-    InstallOnce();
-    if (!g_world) g_world = new PhysicsWorld();
-    return *g_world;
+    ENGINE_ASSERT_MAIN_THREAD("physics");
+    auto& state = Detail::PartOf<PhysicsState>(ContextSlot::Physics);
+    if (!state.world) state.world = std::make_unique<PhysicsWorld>();
+    return *state.world;
 }
 
-PhysicsWorld* PhysicsWorld::IfExists() { return g_world; }
+PhysicsWorld* PhysicsWorld::IfExists() {
+    PhysicsState* state = StateOrNull();
+    return state ? state->world.get() : nullptr;
+}
 
 uint64_t PhysicsWorld::Epoch() { return g_epoch; }
 
@@ -119,7 +136,7 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    filter_ = std::make_unique<Filter>();
+    filter_ = std::make_unique<Filter>(this);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
@@ -990,3 +1007,7 @@ void PhysicsWorld::SetGravity(Vector3 g) {
 }
 
 }  // namespace Engine::PhysicsDetail
+
+namespace Engine::Detail {
+std::unique_ptr<ContextPart> MakePhysicsPart() { return std::make_unique<PhysicsDetail::PhysicsState>(); }
+}  // namespace Engine::Detail

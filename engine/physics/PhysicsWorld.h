@@ -1,5 +1,5 @@
 #pragma once
-// Engine-internal: the one Bullet world behind Rigidbody, Collider, HingeJoint and Physics.
+// Engine-internal: the context's Bullet world behind Rigidbody, Collider, HingeJoint and Physics.
 // Nothing outside engine/physics includes this header.
 //
 // Mapping onto Bullet:
@@ -148,11 +148,12 @@ struct Message {
 
 class PhysicsWorld {
 public:
-    // The world, made (and hooked into the fixed step) on first use.
+    // The live context's world, made on first use; its fixed step is hooked by the context.
+    // Main thread only; needs a live context.
     static PhysicsWorld& Instance();
-    // Null when no world exists (after an engine reset, before first use).
+    // Null when the live context has made no world yet, or when no context is live.
     static PhysicsWorld* IfExists();
-    // Changes each time a world is made, so components can tell their record is stale.
+    // Changes each time a world is made (in any context), so components can tell their record is stale.
     static uint64_t Epoch();
 
     PhysicsWorld();

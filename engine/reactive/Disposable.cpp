@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/Object.h"
+
 namespace Engine {
 namespace {
 
@@ -37,28 +39,6 @@ private:
 };
 
 }  // namespace
-
-namespace Detail {
-namespace {
-std::vector<std::shared_ptr<void>>& Kept() {
-    static auto* kept = new std::vector<std::shared_ptr<void>>();
-    return *kept;
-}
-}  // namespace
-
-void KeepUntilSettled(std::shared_ptr<void> list) { Kept().push_back(std::move(list)); }
-
-void ReleaseKept(const void* list) {
-    auto& kept = Kept();
-    for (auto it = kept.begin(); it != kept.end(); ++it)
-        if (it->get() == list) {
-            // Moved out first: the list is freed as the last thing this call does.
-            std::shared_ptr<void> last = std::move(*it);
-            kept.erase(it);
-            return;
-        }
-}
-}  // namespace Detail
 
 Subscription Subscription::FromAction(std::function<void()> fn) {
     return Subscription(std::make_shared<ActionDisposable>(std::move(fn)));

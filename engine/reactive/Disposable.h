@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Object.h"
-
 namespace Engine {
+
+class Object;
 
 // Something that can be ended once. Dispose must be idempotent.
 class IDisposable {

@@ -1,9 +1,13 @@
+// The reactive module's state in the live context: the tick stream, the frame polls of the
+// watches, and the observer lists kept alive until their notification returns.
 #include "engine/reactive/Watch.h"
 
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
+#include "engine/reactive/ReactivePart.h"
 
 namespace Engine {
 namespace {
@@ -25,15 +29,36 @@ private:
     std::weak_ptr<Poll> poll_;
 };
 
-struct Streams {
+void RunPolls(WatchAt at);
+
+struct ReactiveState final : ContextPart {
+    // After the task continuations at the update tick, before the layout at the end of the frame.
+    ReactiveState() {
+        hooks[0] = PlayerLoop::AddHook(LoopPhase::UpdateTick, [this] {
+            RunPolls(WatchAt::UpdateTick);
+            ticks.OnNext(Time::FrameCount());
+        }, 100);
+        hooks[1] = PlayerLoop::AddHook(LoopPhase::EndOfFrame, [] { RunPolls(WatchAt::EndOfFrame); }, -50);
+    }
+    ~ReactiveState() override {
+        for (int hook : hooks) PlayerLoop::RemoveHook(hook);
+    }
+    // Every subscription ends here, while what the subscribers captured may still be used.
+    void Stop() override {
+        ticks.DisposeAll();
+        for (auto& list : polls) {
+            for (auto& p : list) p->alive = false;
+            list.clear();
+        }
+    }
+
     Subject<int64_t> ticks;
     std::vector<std::shared_ptr<Poll>> polls[2];
+    std::vector<std::shared_ptr<void>> kept;
+    int hooks[2] = {};
 };
 
-Streams& S() {
-    static auto* s = new Streams();
-    return *s;
-}
+ReactiveState& S() { return Detail::PartOf<ReactiveState>(ContextSlot::Reactive); }
 
 void RunPolls(WatchAt at) {
     auto& list = S().polls[static_cast<int>(at)];
@@ -51,29 +76,11 @@ void RunPolls(WatchAt at) {
     std::erase_if(list, [](const std::shared_ptr<Poll>& p) { return !p->alive; });
 }
 
-// After the task continuations at the update tick, before the layout at the end of the frame.
-struct Installer {
-    Installer() {
-        PlayerLoop::AddHook(LoopPhase::UpdateTick, [] {
-            RunPolls(WatchAt::UpdateTick);
-            S().ticks.OnNext(Time::FrameCount());
-        }, 100);
-        PlayerLoop::AddHook(LoopPhase::EndOfFrame, [] { RunPolls(WatchAt::EndOfFrame); }, -50);
-        PlayerLoop::OnReset([] {
-            S().ticks.DisposeAll();
-            for (auto& list : S().polls) {
-                for (auto& p : list) p->alive = false;
-                list.clear();
-            }
-        });
-    }
-};
-const Installer installer;
-
 }  // namespace
 
 Observable<int64_t> EveryUpdate() {
     return Observable<int64_t>([](std::function<void(const int64_t&)> fn) {
+        ENGINE_ASSERT_MAIN_THREAD("EveryUpdate subscribe");
         // Not in the frame it subscribed in, even when that frame's tick is still to come.
         const int64_t since = Time::FrameCount();
         return S().ticks.Subscribe([since, fn = std::move(fn)](const int64_t& frame) {
@@ -83,10 +90,26 @@ Observable<int64_t> EveryUpdate() {
 }
 
 Subscription Detail::AddFramePoll(WatchAt at, std::function<bool()> poll) {
+    ENGINE_ASSERT_MAIN_THREAD("Watch");
     auto p = std::make_shared<Poll>();
     p->fn = std::move(poll);
     S().polls[static_cast<int>(at)].push_back(p);
     return Subscription(std::make_shared<PollDisposable>(p));
 }
+
+void Detail::KeepUntilSettled(std::shared_ptr<void> list) { S().kept.push_back(std::move(list)); }
+
+void Detail::ReleaseKept(const void* list) {
+    auto& kept = S().kept;
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->get() == list) {
+            // Moved out first: the list is freed as the last thing this call does.
+            std::shared_ptr<void> last = std::move(*it);
+            kept.erase(it);
+            return;
+        }
+}
+
+std::unique_ptr<ContextPart> Detail::MakeReactivePart() { return std::make_unique<ReactiveState>(); }
 
 }  // namespace Engine

@@ -15,7 +15,7 @@ enum class WatchAt { UpdateTick, EndOfFrame };
 
 // One notification per frame at the update tick, after the task continuations (the value is the
 // frame count); the first comes in the frame after subscribing. For objects that are not
-// components. An engine reset ends every subscription.
+// components. Ending the engine context ends every subscription.
 Observable<int64_t> EveryUpdate();
 
 namespace Detail {

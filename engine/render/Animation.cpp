@@ -7,42 +7,41 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderParts.h"
 
 namespace Engine {
 namespace {
 
-struct AnimationList {
-    std::vector<Animation*> enabled;
-    bool hooked = false;
-};
-AnimationList& S() {
-    static auto* s = new AnimationList();
-    return *s;
-}
-
 // With the animators, first of the per-frame models.
 constexpr int kAnimationPriority = 10;
 
-void EnsureHooked() {
-    if (S().hooked) return;
-    S().hooked = true;
-    PlayerLoop::AddHook(
-        LoopPhase::Advance,
-        [] {
-            std::vector<Ref<Animation>> all(S().enabled.begin(), S().enabled.end());
-            float dt = Time::DeltaTime();
-            for (auto& ref : all) {
-                Animation* a = ref.Get();
-                if (!a || !a->IsActiveAndEnabled()) continue;
-                if (a->gameObject() && a->gameObject()->PendingDestroy()) continue;
-                a->Advance(dt);
-            }
-        },
-        kAnimationPriority);
-}
+struct AnimationList final : ContextPart {
+    AnimationList() {
+        hook = PlayerLoop::AddHook(
+            LoopPhase::Advance,
+            [this] {
+                std::vector<Ref<Animation>> all(enabled.begin(), enabled.end());
+                float dt = Time::DeltaTime();
+                for (auto& ref : all) {
+                    Animation* a = ref.Get();
+                    if (!a || !a->IsActiveAndEnabled()) continue;
+                    if (a->gameObject() && a->gameObject()->PendingDestroy()) continue;
+                    a->Advance(dt);
+                }
+            },
+            kAnimationPriority);
+    }
+    ~AnimationList() override { PlayerLoop::RemoveHook(hook); }
+    std::vector<Animation*> enabled;
+    int hook = 0;
+};
+AnimationList& S() { return Detail::RenderPieceOf<AnimationList>(Detail::RenderPiece::Animations); }
 
+// An animation may outlive its context (a copy held past the end): then there is no list to leave.
 void Forget(Animation* a) {
-    auto& list = S().enabled;
+    auto* s = static_cast<AnimationList*>(Detail::RenderPieceOrNull(Detail::RenderPiece::Animations));
+    if (!s) return;
+    auto& list = s->enabled;
     list.erase(std::remove(list.begin(), list.end(), a), list.end());
 }
 
@@ -70,12 +69,10 @@ void AnimationClip::SetEvents(std::vector<AnimationEvent> events) {
     events_ = std::move(events);
 }
 
-Animation::Animation() { EnsureHooked(); }
+Animation::Animation() = default;
 
 Animation::Animation(const Animation& other)
-    : Component(other), clip_(other.clip_), playAutomatically_(other.playAutomatically_) {
-    EnsureHooked();
-}
+    : Component(other), clip_(other.clip_), playAutomatically_(other.playAutomatically_) {}
 
 Animation::~Animation() { Forget(this); }
 
@@ -128,5 +125,9 @@ void Animation::OnDisable() {
     Forget(this);
     Stop();
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeAnimationPiece() { return std::make_unique<AnimationList>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -5,65 +5,63 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderParts.h"
 
 namespace Engine {
 namespace {
-
-struct HashTable {
-    std::mutex mutex;
-    std::unordered_map<std::string, int> ids;
-    std::vector<std::string> names;
-};
-HashTable& H() {
-    static auto* h = new HashTable();
-    return *h;
-}
-
-std::string HashName(int hash) {
-    auto& h = H();
-    std::lock_guard lock(h.mutex);
-    if (hash < 1 || hash > static_cast<int>(h.names.size())) return "#" + std::to_string(hash);
-    return h.names[static_cast<size_t>(hash - 1)];
-}
-
-struct AnimatorList {
-    std::vector<Animator*> enabled;
-    bool hooked = false;
-};
-AnimatorList& S() {
-    static auto* s = new AnimatorList();
-    return *s;
-}
 
 // First of the per-frame models, as the frame order asks.
 constexpr int kAnimatorPriority = 10;
 // A frame spanning more loops than this only fires the events of the first ones.
 constexpr int kMaxLoopsPerStep = 1000;
 
-void EnsureHooked() {
-    if (S().hooked) return;
-    S().hooked = true;
-    PlayerLoop::AddHook(
-        LoopPhase::Advance,
-        [] {
-            std::vector<Ref<Animator>> all(S().enabled.begin(), S().enabled.end());
-            float dt = Time::DeltaTime();
-            for (auto& ref : all) {
-                Animator* a = ref.Get();
-                if (!a || !a->IsActiveAndEnabled()) continue;
-                if (a->gameObject() && a->gameObject()->PendingDestroy()) continue;
-                a->Advance(dt);
-            }
-        },
-        kAnimatorPriority);
+// The enabled animators, advanced once per frame, and the names behind the hashes seen in this
+// context (for warnings).
+struct AnimatorList final : ContextPart {
+    AnimatorList() {
+        hook = PlayerLoop::AddHook(
+            LoopPhase::Advance,
+            [this] {
+                std::vector<Ref<Animator>> all(enabled.begin(), enabled.end());
+                float dt = Time::DeltaTime();
+                for (auto& ref : all) {
+                    Animator* a = ref.Get();
+                    if (!a || !a->IsActiveAndEnabled()) continue;
+                    if (a->gameObject() && a->gameObject()->PendingDestroy()) continue;
+                    a->Advance(dt);
+                }
+            },
+            kAnimatorPriority);
+    }
+    ~AnimatorList() override { PlayerLoop::RemoveHook(hook); }
+    std::vector<Animator*> enabled;
+    int hook = 0;
+    std::mutex namesMutex;
+    std::unordered_map<int, std::string> names;
+};
+AnimatorList* SOrNull() {
+    return static_cast<AnimatorList*>(Detail::RenderPieceOrNull(Detail::RenderPiece::Animators));
+}
+AnimatorList& S() { return Detail::RenderPieceOf<AnimatorList>(Detail::RenderPiece::Animators); }
+
+std::string HashName(int hash) {
+    if (AnimatorList* s = SOrNull()) {
+        std::lock_guard lock(s->namesMutex);
+        if (auto it = s->names.find(hash); it != s->names.end()) return it->second;
+    }
+    return "#" + std::to_string(hash);
 }
 
+// An animator may outlive its context (a copy held past the end): then there is no list to leave.
 void Forget(Animator* a) {
-    auto& list = S().enabled;
+    AnimatorList* s = SOrNull();
+    if (!s) return;
+    auto& list = s->enabled;
     list.erase(std::remove(list.begin(), list.end(), a), list.end());
 }
 
@@ -96,20 +94,20 @@ void AnimationEventTarget::InvokeAnimationEvent(const AnimationEvent& event) {
 // ---- Animator ----
 
 int Animator::StringToHash(const std::string& name) {
-    auto& h = H();
-    std::lock_guard lock(h.mutex);
-    auto it = h.ids.find(name);
-    if (it != h.ids.end()) return it->second;
-    h.names.push_back(name);
-    int id = static_cast<int>(h.names.size());
-    h.ids.emplace(name, id);
-    return id;
+    const int hash = Detail::NameId(name);
+    if (AnimatorList* s = SOrNull()) {
+        std::lock_guard lock(s->namesMutex);
+        auto [it, added] = s->names.emplace(hash, name);
+        ENGINE_ASSERT(added || it->second == name, "two animator names share a hash: rename one");
+        (void)it;
+        (void)added;
+    }
+    return hash;
 }
 
-Animator::Animator() { EnsureHooked(); }
+Animator::Animator() = default;
 
 Animator::Animator(const Animator& other) : Component(other), speed_(other.speed_) {
-    EnsureHooked();
     SetController(other.controller_.get());
 }
 
@@ -401,5 +399,9 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() { Forget(this); }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeAnimatorPiece() { return std::make_unique<AnimatorList>(); }
+}  // namespace Detail
 
 }  // namespace Engine

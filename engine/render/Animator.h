@@ -44,7 +44,9 @@ private:
 // Each time it is enabled it starts over in the default state with default parameters.
 class Animator : public Component {
 public:
-    // A stable int per name for the process, never 0; the same name always gives the same hash.
+    // A stable int per name, never 0: a hash of the name, so the same name gives the same hash in
+    // every context (hashes cached in statics stay right). Distinct names in use get distinct
+    // hashes; a clash fails a contract check. Safe on any thread.
     static int StringToHash(const std::string& name);
 
     Animator();

@@ -6,10 +6,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderParts.h"
 
 namespace Engine {
 namespace {
@@ -20,31 +22,21 @@ struct Pending {
     float delay;
     double elapsed = 0;
 };
-struct LoaderState {
+struct LoaderState final : ContextPart {
+    LoaderState() {
+        hook = PlayerLoop::AddHook(LoopPhase::EarlyFrame,
+                                   [] { AssetLoader::ProcessOperations(Time::UnscaledDeltaTime()); });
+    }
+    ~LoaderState() override { PlayerLoop::RemoveHook(hook); }
+    // Loads in flight are dropped without completing.
+    void Stop() override { pending.clear(); }
     std::vector<Pending> pending;
     std::unordered_set<int32_t> made;
     std::map<std::string, float> delays;
     std::set<std::string> failures;
-    bool hooked = false;
+    int hook = 0;
 };
-LoaderState& L() {
-    static auto* l = new LoaderState();
-    return *l;
-}
-
-void EnsureHooked() {
-    auto& l = L();
-    if (l.hooked) return;
-    l.hooked = true;
-    PlayerLoop::AddHook(LoopPhase::EarlyFrame, [] { AssetLoader::ProcessOperations(Time::UnscaledDeltaTime()); });
-    PlayerLoop::OnReset([] {
-        auto& s = L();
-        s.pending.clear();
-        s.made.clear();
-        s.delays.clear();
-        s.failures.clear();
-    });
-}
+LoaderState& L() { return Detail::RenderPieceOf<LoaderState>(Detail::RenderPiece::Loader); }
 
 }  // namespace
 
@@ -62,7 +54,7 @@ void InstantiateOperation::OnCompleted(std::function<void(InstantiateOperation&)
 }
 
 std::shared_ptr<InstantiateOperation> AssetLoader::InstantiateAsync(const std::string& key) {
-    EnsureHooked();
+    ENGINE_ASSERT_MAIN_THREAD("AssetLoader::InstantiateAsync");
     auto op = std::make_shared<InstantiateOperation>();
     op->key_ = key;
     auto delay = L().delays.find(key);
@@ -71,6 +63,7 @@ std::shared_ptr<InstantiateOperation> AssetLoader::InstantiateAsync(const std::s
 }
 
 void AssetLoader::ProcessOperations(float unscaledDelta) {
+    ENGINE_ASSERT_MAIN_THREAD("AssetLoader::ProcessOperations");
     auto& l = L();
     int64_t frame = Time::FrameCount();
     std::vector<std::shared_ptr<InstantiateOperation>> due;
@@ -108,6 +101,7 @@ void AssetLoader::ProcessOperations(float unscaledDelta) {
 }
 
 bool AssetLoader::Release(SceneObject* obj) {
+    ENGINE_ASSERT_MAIN_THREAD("AssetLoader::Release");
     if (!IsAlive(obj)) return false;
     auto& made = L().made;
     auto it = made.find(obj->GetInstanceID());
@@ -124,16 +118,20 @@ bool AssetLoader::IsLoaderInstance(const SceneObject* obj) {
 int AssetLoader::PendingCount() { return static_cast<int>(L().pending.size()); }
 
 void AssetLoader::SetDelay(const std::string& key, float seconds) {
-    EnsureHooked();
+    ENGINE_ASSERT_MAIN_THREAD("AssetLoader::SetDelay");
     L().delays[key] = seconds > 0 ? seconds : 0.0f;
 }
 
 void AssetLoader::SetFailure(const std::string& key, bool fail) {
-    EnsureHooked();
+    ENGINE_ASSERT_MAIN_THREAD("AssetLoader::SetFailure");
     if (fail)
         L().failures.insert(key);
     else
         L().failures.erase(key);
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeLoaderPiece() { return std::make_unique<LoaderState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -4,9 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Assert.h"
+#include "engine/base/ContextPart.h"
 #include "engine/base/Log.h"
-#include "engine/core/PlayerLoop.h"
-#include "engine/base/Signal.h"
+#include "engine/render/RenderParts.h"
 
 namespace Engine {
 void ScriptableAsset::RegisterWith(Scene* scene) {
@@ -17,21 +18,23 @@ void ScriptableAsset::RegisterWith(Scene* scene) {
     }
 }
 
-std::vector<Assets::Entry>& Assets::Entries() {
-    static auto* entries = new std::vector<Entry>();
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        PlayerLoop::OnReset([] {
-            auto all = std::move(Entries());
-            Entries().clear();
-            for (auto& e : all) Object::Destroy(e.asset.get());
-        });
+// Built before the scenes and ended after them, so objects in scenes see their assets alive
+// while the scenes end.
+struct Assets::Registry final : ContextPart {
+    void Stop() override {
+        auto all = std::move(entries);
+        entries.clear();
+        for (auto& e : all) Object::Destroy(e.asset.get());
     }
-    return *entries;
+    std::vector<Entry> entries;
+};
+
+std::vector<Assets::Entry>& Assets::Entries() {
+    return Detail::PartOf<Registry>(ContextSlot::Assets).entries;
 }
 
 void Assets::Put(std::shared_ptr<Object> asset, const std::string& path) {
+    ENGINE_ASSERT_MAIN_THREAD("Assets::Add");
     std::string key = path.empty() ? asset->Name() : path;
     auto& store = Entries();
     for (auto& e : store)
@@ -74,6 +77,7 @@ std::optional<std::string> Assets::LoadText(const std::string& name) {
 }
 
 void Assets::Remove(Object* asset) {
+    ENGINE_ASSERT_MAIN_THREAD("Assets::Remove");
     if (!asset) return;
     auto& store = Entries();
     auto it = std::find_if(store.begin(), store.end(), [&](const Entry& e) { return e.asset.get() == asset; });
@@ -84,5 +88,9 @@ void Assets::Remove(Object* asset) {
 }
 
 int Assets::Count() { return static_cast<int>(Entries().size()); }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeAssetsPart() { return std::make_unique<Assets::Registry>(); }
+}  // namespace Detail
 
 }  // namespace Engine

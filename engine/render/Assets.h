@@ -2,7 +2,8 @@
 // The asset registry of the process: clips, sprites, materials, meshes, animation controllers,
 // text resources, module assets and anything else made of Engine::Object. Each asset sits under a
 // path ("Factories/FactoryFX"; the asset's name when none is given) and is found by path, by name
-// or by instance id. Templates (prefabs) live in Templates. An engine reset empties the registry.
+// or by instance id. Templates (prefabs) live in Templates. The registry lives as long as the
+// engine context: its end destroys every asset. Main thread only.
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -68,13 +69,16 @@ public:
     static void Remove(Object* asset);
     static int Count();
 
+    // Engine-internal: the live context's assets.
+    struct Registry;
+
 private:
     struct Entry {
         std::string path;
         std::shared_ptr<Object> asset;
     };
     static void Put(std::shared_ptr<Object> asset, const std::string& path);
-    // Insertion order: name lookups and LoadAll give the first added first.
+    // Insertion order: name lookups and LoadAll give the first added first. Main thread only.
     static std::vector<Entry>& Entries();
     static std::string Folder(const std::string& folder);
 };

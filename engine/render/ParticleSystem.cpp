@@ -8,18 +8,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderParts.h"
 
 namespace Engine {
 namespace {
-
-struct ParticleState {
-    std::vector<ParticleSystem*> enabled;
-    bool hooked = false;
-};
-ParticleState& S() {
-    static auto* s = new ParticleState();
-    return *s;
-}
 
 // After the animators, before the agents and audio.
 constexpr int kParticlePriority = 20;
@@ -27,26 +19,34 @@ constexpr float kMinDuration = 0.05f;
 // A frame longer than this many cycles only plays the last ones: the rest would be invisible.
 constexpr int kMaxCyclesPerStep = 64;
 
-void EnsureHooked() {
-    if (S().hooked) return;
-    S().hooked = true;
-    PlayerLoop::AddHook(
-        LoopPhase::Advance,
-        [] {
-            std::vector<Ref<ParticleSystem>> all(S().enabled.begin(), S().enabled.end());
-            float dt = Time::DeltaTime();
-            for (auto& ref : all) {
-                ParticleSystem* p = ref.Get();
-                if (!p || !p->IsActiveAndEnabled()) continue;
-                if (p->gameObject() && p->gameObject()->PendingDestroy()) continue;
-                p->Simulate(dt);
-            }
-        },
-        kParticlePriority);
-}
+// The enabled systems, simulated once per frame.
+struct ParticleState final : ContextPart {
+    ParticleState() {
+        hook = PlayerLoop::AddHook(
+            LoopPhase::Advance,
+            [this] {
+                std::vector<Ref<ParticleSystem>> all(enabled.begin(), enabled.end());
+                float dt = Time::DeltaTime();
+                for (auto& ref : all) {
+                    ParticleSystem* p = ref.Get();
+                    if (!p || !p->IsActiveAndEnabled()) continue;
+                    if (p->gameObject() && p->gameObject()->PendingDestroy()) continue;
+                    p->Simulate(dt);
+                }
+            },
+            kParticlePriority);
+    }
+    ~ParticleState() override { PlayerLoop::RemoveHook(hook); }
+    std::vector<ParticleSystem*> enabled;
+    int hook = 0;
+};
+ParticleState& S() { return Detail::RenderPieceOf<ParticleState>(Detail::RenderPiece::Particles); }
 
+// A system may outlive its context (a copy held past the end): then there is no list to leave.
 void Forget(ParticleSystem* p) {
-    auto& list = S().enabled;
+    auto* s = static_cast<ParticleState*>(Detail::RenderPieceOrNull(Detail::RenderPiece::Particles));
+    if (!s) return;
+    auto& list = s->enabled;
     list.erase(std::remove(list.begin(), list.end(), p), list.end());
 }
 
@@ -58,15 +58,13 @@ int DrawCount(const ParticleBurst& b) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() { EnsureHooked(); }
+ParticleSystem::ParticleSystem() = default;
 
 ParticleSystem::ParticleSystem(ParticleSystemSettings settings) {
-    EnsureHooked();
     SetSettings(std::move(settings));
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other) : Component(other), settings_(other.settings_) {
-    EnsureHooked();
     burstFired_.assign(settings_.bursts.size(), false);
 }
 
@@ -215,5 +213,9 @@ void ParticleSystem::OnDisable() {
     Forget(this);
     Stop(ParticleStopBehavior::StopEmittingAndClear);
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeParticlePiece() { return std::make_unique<ParticleState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -1,24 +1,17 @@
 #include "engine/render/Quality.h"
 
-#include "engine/core/PlayerLoop.h"
+#include "engine/base/Assert.h"
+#include "engine/render/RenderParts.h"
 
 namespace Engine {
 namespace {
 
 constexpr int kLevels = 3;
 
-struct QualityState {
+struct QualityState final : ContextPart {
     int level = kLevels - 1;
-    bool hooked = false;
 };
-QualityState& Q() {
-    static auto* q = new QualityState();
-    if (!q->hooked) {
-        q->hooked = true;
-        PlayerLoop::OnReset([] { Q().level = kLevels - 1; });
-    }
-    return *q;
-}
+QualityState& Q() { return Detail::RenderPieceOf<QualityState>(Detail::RenderPiece::Quality); }
 
 }  // namespace
 
@@ -27,7 +20,12 @@ std::vector<std::string> QualitySettings::Names() { return {"Low", "Medium", "Hi
 int QualitySettings::GetQualityLevel() { return Q().level; }
 
 void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/) {
+    ENGINE_ASSERT_MAIN_THREAD("QualitySettings::SetQualityLevel");
     Q().level = index < 0 ? 0 : (index >= kLevels ? kLevels - 1 : index);
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeQualityPiece() { return std::make_unique<QualityState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

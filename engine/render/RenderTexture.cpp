@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
-#include "engine/core/PlayerLoop.h"
+#include "engine/render/RenderParts.h"
 
 namespace Engine {
 namespace {
@@ -15,21 +16,17 @@ struct PoolEntry {
     std::shared_ptr<RenderTexture> texture;
     bool inUse = false;
 };
-struct PoolState {
-    std::vector<PoolEntry> entries;
-    bool hooked = false;
-};
-PoolState& Pool() {
-    static auto* p = new PoolState();
-    if (!p->hooked) {
-        p->hooked = true;
-        PlayerLoop::OnReset([] {
-            for (auto& e : Pool().entries) Object::Destroy(e.texture.get());
-            Pool().entries.clear();
-        });
+struct PoolState final : ContextPart {
+    // The pool's textures die with the context, while every other part still works (their
+    // destroyed notifications may reach anything).
+    void Stop() override {
+        auto all = std::move(entries);
+        entries.clear();
+        for (auto& e : all) Object::Destroy(e.texture.get());
     }
-    return *p;
-}
+    std::vector<PoolEntry> entries;
+};
+PoolState& Pool() { return Detail::RenderPieceOf<PoolState>(Detail::RenderPiece::RenderTextures); }
 
 const std::vector<Color>& Empty() {
     static const std::vector<Color> empty;
@@ -92,6 +89,7 @@ const std::vector<Color>& RenderTexture::Pixels() {
 }
 
 RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBits, RenderTextureFormat format) {
+    ENGINE_ASSERT_MAIN_THREAD("RenderTexture::GetTemporary");
     auto& pool = Pool();
     for (auto& e : pool.entries) {
         auto& t = *e.texture;
@@ -108,6 +106,7 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBits,
 }
 
 void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    ENGINE_ASSERT_MAIN_THREAD("RenderTexture::ReleaseTemporary");
     for (auto& e : Pool().entries)
         if (e.texture.get() == texture) e.inUse = false;
 }
@@ -117,5 +116,9 @@ int RenderTexture::TemporariesInUse() {
     for (auto& e : Pool().entries) n += e.inUse ? 1 : 0;
     return n;
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeRenderTexturePiece() { return std::make_unique<PoolState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "engine/base/Application.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
+#include "engine/render/RenderParts.h"
 
 namespace Engine {
 namespace {
@@ -21,25 +23,16 @@ struct Request {
     std::string path;
     int superSize;
 };
-struct CaptureState {
+struct CaptureState final : ContextPart {
+    CaptureState() {
+        hook = PlayerLoop::AddHook(LoopPhase::EndOfFrame, [] { ScreenCapture::WritePending(); });
+    }
+    ~CaptureState() override { PlayerLoop::RemoveHook(hook); }
     std::vector<Request> pending;
     Color clear{0.19f, 0.3f, 0.47f, 1.0f};
-    bool hooked = false;
+    int hook = 0;
 };
-CaptureState& C() {
-    static auto* c = new CaptureState();
-    return *c;
-}
-
-void EnsureHooked() {
-    if (C().hooked) return;
-    C().hooked = true;
-    PlayerLoop::AddHook(LoopPhase::EndOfFrame, [] { ScreenCapture::WritePending(); });
-    PlayerLoop::OnReset([] {
-        C().pending.clear();
-        C().clear = {0.19f, 0.3f, 0.47f, 1.0f};
-    });
-}
+CaptureState& C() { return Detail::RenderPieceOf<CaptureState>(Detail::RenderPiece::Capture); }
 
 uint8_t ToByte(float v) {
     float c = std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f;
@@ -167,7 +160,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 }
 
 void ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {
-    EnsureHooked();
+    ENGINE_ASSERT_MAIN_THREAD("ScreenCapture::CaptureScreenshot");
     if (path.empty()) {
         Log::Error("[Render] a screenshot needs a file name");
         return;
@@ -178,13 +171,14 @@ void ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {
 Color ScreenCapture::ClearColor() { return C().clear; }
 
 void ScreenCapture::SetClearColor(Color color) {
-    EnsureHooked();
+    ENGINE_ASSERT_MAIN_THREAD("ScreenCapture::SetClearColor");
     C().clear = color;
 }
 
 int ScreenCapture::PendingCount() { return static_cast<int>(C().pending.size()); }
 
 void ScreenCapture::WritePending() {
+    ENGINE_ASSERT_MAIN_THREAD("ScreenCapture::WritePending");
     auto requests = std::move(C().pending);
     C().pending.clear();
     Color c = C().clear;
@@ -201,5 +195,9 @@ void ScreenCapture::WritePending() {
         });
     }
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeCapturePiece() { return std::make_unique<CaptureState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -2,7 +2,8 @@
 // Secrets by name (the account token) in an owner-only file of their own beside the preferences.
 // No encryption: a key built into the program would protect nothing, so the privacy is the file's
 // permissions (0600 in the 0700 data folder). A platform keyring may stand behind this API later.
-// Main-thread API (internally locked). Values are never logged nor put into error texts.
+// Loaded on first use in each engine context. Main-thread API (internally locked). Values are never
+// logged nor put into error texts.
 #include <optional>
 #include <string>
 
@@ -22,7 +23,7 @@ public:
 
     // Forgets what is in memory; the next call loads the file again from the current data folder (tests).
     static void Reset();
-    // The file system to use from now on; nullptr means FileSystem::Default() (tests).
+    // The file system to use from now on, until the context ends; nullptr means FileSystem::Default() (tests).
     static void SetFileSystem(IFileSystem* fs);
 };
 

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+
+#include "engine/storage/StoragePart.h"
+#include "engine/storage/StorageState.h"
 
 namespace Engine {
 
@@ -104,22 +107,25 @@ std::optional<std::vector<std::string>> PosixFileSystem::List(const std::string&
     return names;
 }
 
-namespace {
-std::atomic<IFileSystem*> replacement{nullptr};
-}
-
 PosixFileSystem& FileSystem::Real() {
+    // Stateless, so one for the whole process.
     static PosixFileSystem real;
     return real;
 }
 
 IFileSystem& FileSystem::Default() {
-    IFileSystem* fs = replacement.load();
-    return fs ? *fs : Real();
+    // Files may be read and written with no context live (tools, the server): the real file system then.
+    auto* part = static_cast<Detail::StorageState*>(Detail::PartOrNull(ContextSlot::Storage));
+    IFileSystem* fs = part != nullptr ? part->defaultFileSystem.load() : nullptr;
+    return fs != nullptr ? *fs : Real();
 }
 
 void FileSystem::SetDefault(IFileSystem* fs) {
-    replacement.store(fs);
+    Detail::Storage().defaultFileSystem.store(fs);
+}
+
+std::unique_ptr<ContextPart> Detail::MakeStoragePart() {
+    return std::make_unique<StorageState>();
 }
 
 }  // namespace Engine

@@ -53,10 +53,12 @@ public:
 
 class FileSystem {
 public:
-    // The file system the storage helpers use when none is passed: the real one unless a test replaced it.
+    // The file system the storage helpers use when none is passed: the real one unless a test
+    // replaced it in the live context (and the real one when no context is live). Any thread.
     static IFileSystem& Default();
-    // Replaces the default (tests); nullptr restores the real one. The caller keeps `fs` alive until
-    // it restores the default, and must not swap it while other threads are writing files.
+    // Replaces the default for the live context (tests); nullptr restores the real one, and so does
+    // the end of the context. The caller keeps `fs` alive until then, and must not swap it while
+    // other threads are writing files. Needs a live context.
     static void SetDefault(IFileSystem* fs);
     // The real file system, whatever the default is (for wrappers).
     static PosixFileSystem& Real();

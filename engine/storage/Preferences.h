@@ -1,6 +1,6 @@
 #pragma once
-// Typed key-value preferences kept in "prefs.json" in the persistent data folder.
-// Main-thread API (internally locked). Values are never logged.
+// Typed key-value preferences kept in "prefs.json" in the persistent data folder, loaded on first
+// use in each engine context. Main-thread API (internally locked). Values are never logged.
 #include <cstdint>
 #include <string>
 
@@ -30,8 +30,9 @@ public:
 
     // Forgets what is in memory; the next call loads the file again from the current data folder (tests).
     static void Reset();
-    // The file system to use from now on; nullptr means FileSystem::Default() (tests). Pair with Reset()
-    // when the new one should also serve the next load. The caller keeps `fs` alive while it is set.
+    // The file system to use from now on, until the context ends; nullptr means FileSystem::Default()
+    // (tests). Pair with Reset() when the new one should also serve the next load. The caller keeps
+    // `fs` alive while it is set.
     static void SetFileSystem(IFileSystem* fs);
 };
 

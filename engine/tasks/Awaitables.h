@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/ContextPart.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
@@ -127,15 +128,13 @@ struct WaitLists {
     int64_t endOfFrames = 0;
 };
 
-// Constant-initialised and never destroyed: no first-use guard on the hot path, and nothing to
-// tear down while workers may still run at exit.
-union WaitListsStorage {
-    constexpr WaitListsStorage() : lists() {}
-    ~WaitListsStorage() {}
+// The wait lists are the part of the tasks' context state that the inline hot paths reach; the
+// rest of it is private to the module (TasksInternal.h).
+struct WaitListsPart : ContextPart {
     WaitLists lists;
 };
-extern constinit WaitListsStorage waitLists;
-inline WaitLists& Waits() { return waitLists.lists; }
+// The live context's wait lists. Needs a live context.
+inline WaitLists& Waits() { return PartOf<WaitListsPart>(ContextSlot::Tasks).lists; }
 
 inline WaitList& ListFor(WaitKind kind) {
     switch (kind) {

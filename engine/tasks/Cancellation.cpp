@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/tasks/Task.h"
@@ -91,6 +92,7 @@ void CancellationTokenSource::Cancel() { state_->Fire(); }
 bool CancellationTokenSource::IsCancellationRequested() const { return state_->cancelled.load(); }
 
 CancellationToken CancelOnDestroy(Object* obj) {
+    ENGINE_ASSERT_MAIN_THREAD("CancelOnDestroy");
     auto state = std::make_shared<Detail::CancelState>();
     if (!obj || obj->IsDestroyed()) {
         state->cancelled.store(true);

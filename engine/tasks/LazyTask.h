@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/base/Assert.h"
 #include "engine/tasks/Task.h"
 
 namespace Engine {
@@ -56,6 +57,7 @@ struct LazyCore : std::enable_shared_from_this<LazyCore<T>> {
     }
 
     void Start() {
+        ENGINE_ASSERT_MAIN_THREAD("LazyTask start");
         started = true;
         Task<T> task;
         try {
@@ -100,6 +102,7 @@ struct LazyAwaiter : LazyWaiter {
     }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
+        ENGINE_ASSERT_MAIN_THREAD("LazyTask await");
         handle = h;
         promise = PromiseOf(h);
         core->Link(this);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -30,37 +31,23 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
 
 namespace {
 
-struct OwnerEntry {
-    std::vector<std::shared_ptr<RoutineState>> routines;
-    Signal<>::Handle destroyedHandle = 0;
-};
-
-struct Registry {
-    std::unordered_map<Component*, OwnerEntry> byOwner;
-    std::vector<std::shared_ptr<RoutineState>> global;
-};
-
-Registry& R() {
-    static auto* r = new Registry();
-    return *r;
-}
-
 void StopState(RoutineState* rs);
 
 void OnOwnerDestroyed(Component* c) {
-    auto it = R().byOwner.find(c);
-    if (it == R().byOwner.end()) return;
+    auto& byOwner = Tasks().routinesByOwner;
+    auto it = byOwner.find(c);
+    if (it == byOwner.end()) return;
     auto routines = it->second.routines;
     for (auto& rs : routines) StopState(rs.get());
-    R().byOwner.erase(c);
+    byOwner.erase(c);
 }
 
 void Register(const std::shared_ptr<RoutineState>& rs) {
     if (rs->global) {
-        R().global.push_back(rs);
+        Tasks().globalRoutines.push_back(rs);
         return;
     }
-    auto& entry = R().byOwner[rs->key];
+    auto& entry = Tasks().routinesByOwner[rs->key];
     if (entry.routines.empty() && entry.destroyedHandle == 0) {
         Component* c = rs->key;
         entry.destroyedHandle = c->Destroyed().Add([c] { OnOwnerDestroyed(c); });
@@ -72,16 +59,17 @@ void Unregister(RoutineState* rs) {
     auto drop = [rs](std::vector<std::shared_ptr<RoutineState>>& list) {
         list.erase(std::remove_if(list.begin(), list.end(), [rs](auto& p) { return p.get() == rs; }), list.end());
     };
+    TasksState& tasks = Tasks();
     if (rs->global) {
-        drop(R().global);
+        drop(tasks.globalRoutines);
         return;
     }
-    auto it = R().byOwner.find(rs->key);
-    if (it == R().byOwner.end()) return;
+    auto it = tasks.routinesByOwner.find(rs->key);
+    if (it == tasks.routinesByOwner.end()) return;
     drop(it->second.routines);
     if (!it->second.routines.empty()) return;
     if (Component* c = rs->owner.Get()) c->Destroyed().Remove(it->second.destroyedHandle);
-    R().byOwner.erase(it);
+    tasks.routinesByOwner.erase(it);
 }
 
 // Collects the frames of the await chain first, then destroys them top-down; a link that is off
@@ -138,9 +126,10 @@ RoutineState* RoutineOfFrame(PromiseBase* p) {
 }
 
 void OnObjectDeactivated(SceneObject* obj) {
-    if (R().byOwner.empty() || !obj) return;
+    auto& byOwner = Tasks().routinesByOwner;
+    if (byOwner.empty() || !obj) return;
     std::vector<std::shared_ptr<RoutineState>> hit;
-    for (auto& [c, entry] : R().byOwner) {
+    for (auto& [c, entry] : byOwner) {
         SceneObject* go = c->gameObject();
         if (go && go->IsDescendantOf(obj)) hit.insert(hit.end(), entry.routines.begin(), entry.routines.end());
     }
@@ -188,18 +177,19 @@ void RoutineFinished(std::shared_ptr<RoutineState> routine) {
     Finalize(routine.get());
 }
 
-void InstallRoutineHooks() { World::ObjectDeactivated().Add(OnObjectDeactivated); }
+Signal<SceneObject*>::Handle InstallRoutineHooks() { return World::ObjectDeactivated().Add(OnObjectDeactivated); }
 
 void ResetRoutines() {
-    auto& r = R();
-    std::vector<std::shared_ptr<RoutineState>> all = r.global;
-    for (auto& [c, entry] : r.byOwner) {
+    TasksState& tasks = Tasks();
+    std::vector<std::shared_ptr<RoutineState>> all = std::move(tasks.globalRoutines);
+    tasks.globalRoutines.clear();
+    for (auto& [c, entry] : tasks.routinesByOwner) {
+        // Owners still live here: the scenes end after the tasks stop.
         if (Component* alive = entry.routines.empty() ? nullptr : entry.routines.front()->owner.Get())
             alive->Destroyed().Remove(entry.destroyedHandle);
         all.insert(all.end(), entry.routines.begin(), entry.routines.end());
     }
-    r.byOwner.clear();
-    r.global.clear();
+    tasks.routinesByOwner.clear();
     // The frames are gone already; only the bookkeeping is left.
     for (auto& rs : all) {
         rs->stopped = true;
@@ -209,6 +199,7 @@ void ResetRoutines() {
 }
 
 Routine StartRoutine(Component* owner, bool global, std::unique_ptr<RoutineBody> body) {
+    ENGINE_ASSERT_MAIN_THREAD("StartRoutine");
     if (!global) {
         if (!owner) throw std::invalid_argument("[Tasks] StartRoutine: the component is null");
         SceneObject* go = owner->gameObject();
@@ -263,33 +254,40 @@ bool Routine::IsRunning() const {
 }
 
 void Routine::Stop() const {
+    ENGINE_ASSERT_MAIN_THREAD("Routine::Stop");
     if (auto s = state_.lock()) Detail::StopState(s.get());
 }
 
 void StopRoutine(const Routine& routine) { routine.Stop(); }
 
 void StopAllRoutines(Component* owner) {
+    ENGINE_ASSERT_MAIN_THREAD("StopAllRoutines");
     if (!owner) return;
-    auto it = Detail::R().byOwner.find(owner);
-    if (it == Detail::R().byOwner.end()) return;
+    auto& byOwner = Detail::Tasks().routinesByOwner;
+    auto it = byOwner.find(owner);
+    if (it == byOwner.end()) return;
     auto routines = it->second.routines;
     for (auto& rs : routines) Detail::StopState(rs.get());
 }
 
 int RoutineCount(const Component* owner) {
-    auto it = Detail::R().byOwner.find(const_cast<Component*>(owner));
-    if (it == Detail::R().byOwner.end()) return 0;
+    ENGINE_ASSERT_MAIN_THREAD("RoutineCount");
+    auto& byOwner = Detail::Tasks().routinesByOwner;
+    auto it = byOwner.find(const_cast<Component*>(owner));
+    if (it == byOwner.end()) return 0;
     return static_cast<int>(std::count_if(it->second.routines.begin(), it->second.routines.end(),
                                           [](auto& rs) { return !rs->finished && !rs->stopped; }));
 }
 
 void GlobalRoutines::StopAll() {
-    auto routines = Detail::R().global;
+    ENGINE_ASSERT_MAIN_THREAD("GlobalRoutines::StopAll");
+    auto routines = Detail::Tasks().globalRoutines;
     for (auto& rs : routines) Detail::StopState(rs.get());
 }
 
 int GlobalRoutines::Count() {
-    auto& g = Detail::R().global;
+    ENGINE_ASSERT_MAIN_THREAD("GlobalRoutines::Count");
+    auto& g = Detail::Tasks().globalRoutines;
     return static_cast<int>(std::count_if(g.begin(), g.end(), [](auto& rs) { return !rs->finished && !rs->stopped; }));
 }
 

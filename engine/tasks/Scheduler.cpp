@@ -1,7 +1,7 @@
 // The main-loop side of the tasks module:
 //  - wait lists of the update tick, the post-physics point and the end of frame
 //  - the queue of work handed back to the main thread
-//  - the loop hooks and the engine reset
+//  - the tasks' context state: its loop hooks, and its stop, which drops every pending frame
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -14,7 +14,9 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/base/Signal.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/tasks/Awaitables.h"
+#include "engine/tasks/TasksParts.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/tasks/TasksInternal.h"
 
@@ -23,28 +25,6 @@ namespace {
 
 // Sums of float frame deltas drift by a few ulps; a delay must not slip a frame because of it.
 constexpr double kDelayTolerance = 1e-5;
-
-struct MainJob {
-    std::function<void()> fn;
-    std::coroutine_handle<> handle;
-    PromiseBase* promise = nullptr;
-};
-
-struct Scheduler {
-    std::mutex mainMutex;
-    std::vector<MainJob> mainQueue;
-};
-
-// Constant-initialised and never destroyed: workers may post to it until the process ends, and
-// the hot paths need no first-use guard.
-union SchedulerStorage {
-    constexpr SchedulerStorage() : s() {}
-    ~SchedulerStorage() {}
-    Scheduler s;
-};
-constinit SchedulerStorage storage;
-
-Scheduler& S() { return storage.s; }
 
 // The node is not touched here: its awaiter clears its own mark when it resumes.
 [[gnu::always_inline]] inline void Wake(const WaitSlot& slot) {
@@ -135,8 +115,9 @@ void RunCounted(WaitList& list, int64_t now) {
 void DrainMainQueue() {
     std::vector<MainJob> jobs;
     {
-        std::lock_guard lock(S().mainMutex);
-        jobs.swap(S().mainQueue);
+        TasksState& tasks = Tasks();
+        std::lock_guard lock(tasks.mainMutex);
+        jobs.swap(tasks.mainQueue);
     }
     for (auto& job : jobs) {
         if (job.handle) {
@@ -159,46 +140,61 @@ void DrainMainQueue() {
     }
 }
 
-void ResetTasks() {
-    // Frames running on workers cannot be destroyed; let them reach a suspension first.
-    ThreadPool::WaitIdle();
+// Drops every queued job and destroys every pending frame, without running or resuming any.
+void DropPending(TasksState& tasks) {
     std::vector<MainJob> dropped;
     {
-        std::lock_guard lock(S().mainMutex);
-        dropped.swap(S().mainQueue);
+        std::lock_guard lock(tasks.mainMutex);
+        dropped.swap(tasks.mainQueue);
     }
     // Queued frames die with the others; queued functions are dropped unrun.
     dropped.clear();
     DestroyAllFrames();
     ResetRoutines();
-    auto& w = Waits();
+    auto& w = tasks.lists;
     w.ticks.Clear();
     w.physics.Clear();
     w.endOfFrame.Clear();
-    w.physicsSteps = 0;
-    w.endOfFrames = 0;
     w.passFrame = -1;
 }
 
-// Hooks are installed once per process; they survive engine resets.
-struct Installer {
-    Installer() {
-        PlayerLoop::AddHook(LoopPhase::UpdateTick, [] {
-            RunUpdateTick();
-            DrainMainQueue();
-        }, -100);
-        // Last in the post-physics phase: after the contact callbacks.
-        PlayerLoop::AddHook(LoopPhase::PostPhysics, [] { RunCounted(Waits().physics, ++Waits().physicsSteps); }, 100);
-        PlayerLoop::AddHook(LoopPhase::EndOfFrame, [] { RunCounted(Waits().endOfFrame, ++Waits().endOfFrames); }, -100);
-        PlayerLoop::OnReset(ResetTasks);
-        InstallRoutineHooks();
-    }
-};
-const Installer installer;
-
 }  // namespace
 
-constinit WaitListsStorage waitLists;
+TasksState::TasksState() {
+    loopHooks[0] = PlayerLoop::AddHook(LoopPhase::UpdateTick, [] {
+        RunUpdateTick();
+        DrainMainQueue();
+    }, -100);
+    // Last in the post-physics phase: after the contact callbacks.
+    loopHooks[1] = PlayerLoop::AddHook(LoopPhase::PostPhysics, [] {
+        auto& w = Waits();
+        RunCounted(w.physics, ++w.physicsSteps);
+    }, 100);
+    loopHooks[2] = PlayerLoop::AddHook(LoopPhase::EndOfFrame, [] {
+        auto& w = Waits();
+        RunCounted(w.endOfFrame, ++w.endOfFrames);
+    }, -100);
+    deactivatedHook = InstallRoutineHooks();
+}
+
+void TasksState::Stop() {
+    // The worker pool stopped first and joined its workers, so every frame is suspended here or
+    // queued; what a worker handed back is dropped with the rest, and so is anything posted later.
+    {
+        std::lock_guard lock(mainMutex);
+        mainClosed = true;
+    }
+    DropPending(*this);
+}
+
+TasksState::~TasksState() {
+    // Frames begun after Stop (by a destroy callback of the last scenes) end here.
+    DropPending(*this);
+    for (int hook : loopHooks) PlayerLoop::RemoveHook(hook);
+    World::ObjectDeactivated().Remove(deactivatedHook);
+}
+
+std::unique_ptr<ContextPart> MakeTasksPart() { return std::make_unique<TasksState>(); }
 
 void SlotBuffer::Grow() {
     size_t capacity = capacity_ ? capacity_ * 2 : 64;
@@ -267,14 +263,26 @@ void EndWait(WaitNode* node, const CancellationToken& token, uint64_t& registrat
 }
 
 void PostToMain(std::function<void()> fn) {
-    std::lock_guard lock(S().mainMutex);
-    S().mainQueue.push_back({std::move(fn), {}, nullptr});
+    // With no live context, or after its Stop, nothing will ever run it: it is dropped here.
+    TasksState* tasks = TasksOrNull();
+    if (!tasks) return;
+    std::unique_lock lock(tasks->mainMutex);
+    if (tasks->mainClosed) {
+        lock.unlock();
+        fn = nullptr;
+        return;
+    }
+    tasks->mainQueue.push_back({std::move(fn), {}, nullptr});
 }
 
 void PostFrameToMain(std::coroutine_handle<> h, PromiseBase* p) {
     if (p) p->offMain.store(true);
-    std::lock_guard lock(S().mainMutex);
-    S().mainQueue.push_back({nullptr, h, p});
+    // Dropped like a function; a frame left suspended is destroyed with the tasks state.
+    TasksState* tasks = TasksOrNull();
+    if (!tasks) return;
+    std::lock_guard lock(tasks->mainMutex);
+    if (tasks->mainClosed) return;
+    tasks->mainQueue.push_back({nullptr, h, p});
 }
 
 void PostFrameToPool(std::coroutine_handle<> h, PromiseBase* p) {

@@ -8,16 +8,6 @@
 namespace Engine::Detail {
 namespace {
 
-// Every frame not yet ended, so an engine reset can destroy them. Frames may start on workers.
-struct LiveFrames {
-    std::mutex mutex;
-    PromiseBase* head = nullptr;
-};
-LiveFrames& Live() {
-    static auto* live = new LiveFrames();
-    return *live;
-}
-
 bool IsCancellation(const std::exception_ptr& e) {
     try {
         std::rethrow_exception(e);
@@ -31,28 +21,34 @@ bool IsCancellation(const std::exception_ptr& e) {
 }  // namespace
 
 PromiseBase::PromiseBase() {
-    auto& live = Live();
-    std::lock_guard lock(live.mutex);
-    liveNext = live.head;
-    if (live.head) live.head->livePrev = this;
-    live.head = this;
+    // A coroutine run with no live context has nothing to end it early; it is not listed.
+    TasksState* tasks = TasksOrNull();
+    if (!tasks) return;
+    listed = true;
+    std::lock_guard lock(tasks->liveMutex);
+    liveNext = tasks->liveHead;
+    if (tasks->liveHead) tasks->liveHead->livePrev = this;
+    tasks->liveHead = this;
 }
 
 PromiseBase::~PromiseBase() {
-    auto& live = Live();
-    std::lock_guard lock(live.mutex);
-    (livePrev ? livePrev->liveNext : live.head) = liveNext;
+    if (!listed) return;
+    // A listed frame never outlives its context's tasks state: Stop destroys it.
+    TasksState& tasks = Tasks();
+    std::lock_guard lock(tasks.liveMutex);
+    (livePrev ? livePrev->liveNext : tasks.liveHead) = liveNext;
     if (liveNext) liveNext->livePrev = livePrev;
 }
 
 void DestroyAllFrames() {
     // Destroying one frame runs its locals' destructors; none of them can free another frame,
     // so taking the head each time visits every frame once.
+    TasksState& tasks = Tasks();
     for (;;) {
         PromiseBase* p;
         {
-            std::lock_guard lock(Live().mutex);
-            p = Live().head;
+            std::lock_guard lock(tasks.liveMutex);
+            p = tasks.liveHead;
         }
         if (!p) return;
         p->handle.destroy();

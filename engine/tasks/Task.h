@@ -6,8 +6,8 @@
 //  - FromResult and the finished-task factories
 //
 // Lifetime: a frame owns itself and frees itself when it ends; a Task only shares the result.
-// Dropping a Task neither cancels nor stops the work. An engine reset destroys every pending
-// frame without resuming it. Modules that complete work later do it through a
+// Dropping a Task neither cancels nor stops the work. Ending the engine context (shutdown, or a
+// reset in tests) destroys every pending frame without resuming it. Modules that complete work later do it through a
 // TaskCompletionSource, never by keeping a raw coroutine handle (a frame may be destroyed).
 #include <atomic>
 #include <coroutine>
@@ -51,6 +51,8 @@ struct PromiseBase {
     std::atomic<bool> offMain{false};
     // Its routine stopped while it was off the main thread: destroy it when it comes back.
     std::atomic<bool> abandoned{false};
+    // In the live context's list of frames (false when made with no context live).
+    bool listed = false;
     PromiseBase* livePrev = nullptr;
     PromiseBase* liveNext = nullptr;
 };

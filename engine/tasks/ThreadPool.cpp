@@ -12,6 +12,7 @@
 #include "engine/base/Signal.h"
 #include "engine/tasks/Awaitables.h"
 #include "engine/tasks/TasksInternal.h"
+#include "engine/tasks/TasksParts.h"
 
 namespace Engine {
 namespace {
@@ -22,28 +23,44 @@ struct PoolJob {
     Detail::PromiseBase* promise = nullptr;
 };
 
-struct Pool {
+int PoolSize() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u)); }
+
+// The worker pool of the live context. Its workers start with the first job and are joined by
+// Stop, which comes before the tasks state drops the frames (its slot is later, so it stops
+// first): after it no frame runs on a worker.
+struct Pool final : ContextPart {
+    ~Pool() override { Stop(); }
+
+    // Lets the running jobs finish, joins the workers and drops the queued jobs unrun. A queued
+    // frame stays suspended and is destroyed with the other pending frames. Jobs posted from
+    // then on are dropped.
+    void Stop() override {
+        std::deque<PoolJob> dropped;
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            dropped.swap(queue);
+        }
+        work.notify_all();
+        for (auto& t : threads) t.join();
+        threads.clear();
+        idle.notify_all();
+    }
+
     std::mutex mutex;
     std::condition_variable work;
     std::condition_variable idle;
     std::deque<PoolJob> queue;
     int busy = 0;
-    int size = 0;
-    std::once_flag started;
-    // Never joined: the pool lives for the process and its workers sleep when there is no work.
+    bool stopping = false;
     std::vector<std::thread> threads;
 
-    void EnsureStarted() {
-        std::call_once(started, [this] {
-            size = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
-            for (int i = 0; i < size; ++i) threads.emplace_back([this] { Loop(); });
-        });
-    }
-
     void Push(PoolJob job) {
-        EnsureStarted();
         {
             std::lock_guard lock(mutex);
+            if (stopping) return;
+            if (threads.empty())
+                for (int i = 0; i < PoolSize(); ++i) threads.emplace_back([this] { Loop(); });
             queue.push_back(std::move(job));
         }
         work.notify_one();
@@ -54,7 +71,8 @@ struct Pool {
             PoolJob job;
             {
                 std::unique_lock lock(mutex);
-                work.wait(lock, [this] { return !queue.empty(); });
+                work.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (queue.empty()) return;
                 job = std::move(queue.front());
                 queue.pop_front();
                 ++busy;
@@ -85,26 +103,29 @@ struct Pool {
     }
 };
 
-Pool& P() {
-    static auto* pool = new Pool();
-    return *pool;
-}
+// Null while no context is live: posts are then dropped (any thread).
+Pool* P() { return static_cast<Pool*>(Detail::PartOrNull(ContextSlot::WorkerPool)); }
 
 }  // namespace
 
-void ThreadPool::Post(std::function<void()> job) { P().Push({std::move(job), {}, nullptr}); }
+void ThreadPool::Post(std::function<void()> job) {
+    if (Pool* p = P()) p->Push({std::move(job), {}, nullptr});
+}
 
 void ThreadPool::WaitIdle() {
-    auto& p = P();
-    std::unique_lock lock(p.mutex);
-    p.idle.wait(lock, [&] { return p.busy == 0 && p.queue.empty(); });
+    Pool* p = P();
+    if (!p) return;
+    std::unique_lock lock(p->mutex);
+    p->idle.wait(lock, [&] { return p->busy == 0 && p->queue.empty(); });
 }
 
-int ThreadPool::WorkerCount() {
-    P().EnsureStarted();
-    return P().size;
+int ThreadPool::WorkerCount() { return PoolSize(); }
+
+void Detail::PoolPostFrame(std::coroutine_handle<> h, PromiseBase* p) {
+    // A frame the pool will not take stays suspended until the tasks state destroys it.
+    if (Pool* pool = P()) pool->Push({nullptr, h, p});
 }
 
-void Detail::PoolPostFrame(std::coroutine_handle<> h, PromiseBase* p) { P().Push({nullptr, h, p}); }
+std::unique_ptr<ContextPart> Detail::MakeWorkerPoolPart() { return std::make_unique<Pool>(); }
 
 }  // namespace Engine

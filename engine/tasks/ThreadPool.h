@@ -7,7 +7,8 @@ namespace Engine {
 
 class ThreadPool {
 public:
-    // Runs job on a worker (several run at once); its exceptions are logged. Any thread.
+    // Runs job on a worker (several run at once); its exceptions are logged. Any thread. Once
+    // the engine context is ending (its workers joined) or when none is live, job is dropped unrun.
     static void Post(std::function<void()> job);
     // Blocks until no job is queued or running. Tests call it before stepping the frame that
     // should see the workers' results. Not from a worker.
@@ -19,7 +20,8 @@ public:
 class MainThread {
 public:
     // Runs fn on the main thread at the next update tick, in post order; its exceptions are
-    // logged. Any thread. An engine reset drops what has not run yet.
+    // logged. Any thread. Ending the engine context drops what has not run yet, and what is
+    // posted after that.
     static void Post(std::function<void()> fn);
 };
 

@@ -1,15 +1,18 @@
-// Tween cores, the per-frame advance, and the factories.
+// Tween cores, the tween manager of the live context with its per-frame advance, and the
+// factories.
 #include "engine/tween/Tween.h"
 
 #include <optional>
 #include <variant>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/TweenPart.h"
 
 namespace Engine {
 namespace Detail {
@@ -174,15 +177,24 @@ public:
 
 namespace {
 
-struct Manager {
+void AdvanceAll();
+
+struct Manager final : ContextPart {
+    Manager() { hook = PlayerLoop::AddHook(LoopPhase::Tween, AdvanceAll); }
+    ~Manager() override { PlayerLoop::RemoveHook(hook); }
+    // Ends every tween without a write or on-complete; handles kept elsewhere read as ended, and
+    // what the callbacks captured is released while the other parts still work.
+    void Stop() override {
+        for (auto& t : tweens) t->ended = true;
+        tweens.clear();
+    }
+
     std::vector<std::shared_ptr<TweenCore>> tweens;
     int64_t passes = 0;
+    int hook = 0;
 };
 
-Manager& M() {
-    static auto* m = new Manager();
-    return *m;
-}
+Manager& M() { return PartOf<Manager>(ContextSlot::Tweens); }
 
 void AdvanceAll() {
     auto& m = M();
@@ -203,18 +215,6 @@ void AdvanceAll() {
     std::erase_if(m.tweens, [](const std::shared_ptr<TweenCore>& t) { return t->ended; });
 }
 
-struct Installer {
-    Installer() {
-        PlayerLoop::AddHook(LoopPhase::Tween, AdvanceAll);
-        PlayerLoop::OnReset([] {
-            for (auto& t : M().tweens) t->ended = true;
-            M().tweens.clear();
-            M().passes = 0;
-        });
-    }
-};
-const Installer installer;
-
 template <class V>
 std::shared_ptr<TypedTween<V>> Make(SceneObject* target, float seconds) {
     auto t = std::make_shared<TypedTween<V>>();
@@ -226,6 +226,7 @@ std::shared_ptr<TypedTween<V>> Make(SceneObject* target, float seconds) {
 }
 
 Tween Start(std::shared_ptr<TweenCore> t) {
+    ENGINE_ASSERT_MAIN_THREAD("Tween start");
     M().tweens.push_back(t);
     return Tween(std::move(t));
 }
@@ -468,6 +469,7 @@ template Tween Tween::Property<Color>(SceneObject*, std::function<Color()>, std:
                                       float);
 
 void Tween::Cancel(SceneObject* target) {
+    ENGINE_ASSERT_MAIN_THREAD("Tween::Cancel");
     if (!target) return;
     for (auto& t : Detail::M().tweens)
         if (t->target.Raw() == target) t->ended = true;
@@ -478,6 +480,7 @@ void Tween::Cancel(Component* target) {
 }
 
 bool Tween::IsTweening(const SceneObject* target) {
+    ENGINE_ASSERT_MAIN_THREAD("Tween::IsTweening");
     if (!target) return false;
     for (auto& t : Detail::M().tweens)
         if (!t->ended && t->target.Raw() == target) return true;
@@ -485,9 +488,12 @@ bool Tween::IsTweening(const SceneObject* target) {
 }
 
 int Tween::ActiveCount() {
+    ENGINE_ASSERT_MAIN_THREAD("Tween::ActiveCount");
     int n = 0;
     for (auto& t : Detail::M().tweens) n += t->ended ? 0 : 1;
     return n;
 }
+
+std::unique_ptr<ContextPart> Detail::MakeTweensPart() { return std::make_unique<Detail::Manager>(); }
 
 }  // namespace Engine

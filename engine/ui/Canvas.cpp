@@ -7,14 +7,17 @@
 #include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIModule.h"
+#include "engine/ui/UIPart.h"
 
 namespace Engine {
 namespace {
 
+// The enabled canvases.
+struct CanvasRegistry final : ContextPart {
+    std::vector<Ref<Canvas>> canvases;
+};
 std::vector<Ref<Canvas>>& Registry() {
-    static auto* r = new std::vector<Ref<Canvas>>();
-    return *r;
+    return Detail::UIPieceOf<CanvasRegistry>(Detail::UIPiece::Canvases).canvases;
 }
 
 void Forget(Canvas* c) {
@@ -26,7 +29,7 @@ bool Near(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude() < 1e-8f; }
 
 }  // namespace
 
-Canvas::Canvas() { UIModule::EnsureInstalled(); }
+Canvas::Canvas() = default;
 
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode_ = mode;
@@ -134,7 +137,7 @@ std::vector<Canvas*> Canvas::AllEnabled() {
     return out;
 }
 
-GraphicRaycaster::GraphicRaycaster() { UIModule::EnsureInstalled(); }
+GraphicRaycaster::GraphicRaycaster() = default;
 
 // ---- CanvasGroup ----
 
@@ -173,5 +176,9 @@ bool CanvasGroup::AllowsRaycasts(const SceneObject* obj) {
     ForEachGroup(obj, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts_; });
     return ok;
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeCanvasPiece() { return std::make_unique<CanvasRegistry>(); }
+}  // namespace Detail
 
 }  // namespace Engine

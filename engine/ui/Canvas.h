@@ -20,7 +20,6 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
 public:
-    // Installs the UI module's frame work on first use.
     Canvas();
     Canvas(const Canvas&) = default;
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/base/Application.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIModule.h"
+#include "engine/ui/UIPart.h"
 
 namespace Engine {
 namespace {
@@ -29,17 +31,15 @@ struct PointerState {
     Vector2 last;
 };
 
-struct EventState {
+// The dispatchers, the selection and the pointers that are down.
+struct EventState final : ContextPart {
     std::vector<Ref<EventSystem>> systems;
     Ref<SceneObject> selected;
     std::map<int, PointerState> pointers;
     Vector2 lastMouse;
 };
 
-EventState& E() {
-    static auto* e = new EventState();
-    return *e;
-}
+EventState& E() { return Detail::UIPieceOf<EventState>(Detail::UIPiece::Events); }
 
 // Components of obj implementing H that may receive events now.
 template <class H>
@@ -101,7 +101,7 @@ bool Refuse(std::string* reason, std::string text) {
 
 // ---- EventSystem ----
 
-EventSystem::EventSystem() { UIModule::EnsureInstalled(); }
+EventSystem::EventSystem() = default;
 
 void EventSystem::Awake() { E().systems.push_back(Ref<EventSystem>(this)); }
 
@@ -126,6 +126,7 @@ bool EventSystem::PointerEventsAllowed() {
 SceneObject* EventSystem::CurrentSelectedGameObject() { return E().selected.Get(); }
 
 void EventSystem::SetSelectedGameObject(SceneObject* obj) {
+    ENGINE_ASSERT_MAIN_THREAD("EventSystem::SetSelectedGameObject");
     auto& e = E();
     SceneObject* old = e.selected.Get();
     if (old == obj) return;
@@ -137,7 +138,7 @@ void EventSystem::SetSelectedGameObject(SceneObject* obj) {
 // ---- Raycasts ----
 
 std::vector<Graphic*> PointerInput::RaycastAll(Vector2 screen) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("PointerInput::RaycastAll");
     std::vector<Graphic*> hits;
     for (auto& section : UIModule::CollectSections()) {
         for (auto& node : section.nodes) {
@@ -161,7 +162,7 @@ Graphic* PointerInput::Raycast(Vector2 screen) {
 // ---- Pointer events ----
 
 bool PointerInput::Press(Vector2 screen, int pointerId) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("PointerInput::Press");
     auto& e = E();
     // A second press of a pointer already down lets the first go without a click.
     if (auto it = e.pointers.find(pointerId); it != e.pointers.end()) {
@@ -204,6 +205,7 @@ bool PointerInput::Press(Vector2 screen, int pointerId) {
 }
 
 void PointerInput::Drag(Vector2 screen, int pointerId) {
+    ENGINE_ASSERT_MAIN_THREAD("PointerInput::Drag");
     auto& e = E();
     auto it = e.pointers.find(pointerId);
     if (it == e.pointers.end() || !EventSystem::PointerEventsAllowed()) return;
@@ -233,6 +235,7 @@ void PointerInput::Drag(Vector2 screen, int pointerId) {
 }
 
 void PointerInput::Release(Vector2 screen, int pointerId) {
+    ENGINE_ASSERT_MAIN_THREAD("PointerInput::Release");
     auto& e = E();
     auto it = e.pointers.find(pointerId);
     if (it == e.pointers.end()) return;
@@ -289,6 +292,7 @@ std::optional<Vector2> PointerInput::ScreenPointOf(const RectTransform* rect) {
 }
 
 SceneObject* PointerInput::FindByPath(const std::string& path) {
+    ENGINE_ASSERT_MAIN_THREAD("PointerInput::FindByPath");
     SceneObject* found = nullptr;
     std::string last = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     Find::Walk([&](SceneObject& o) {
@@ -301,7 +305,7 @@ SceneObject* PointerInput::FindByPath(const std::string& path) {
 }
 
 bool PointerInput::CanClick(const SceneObject* obj, std::string* reason) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("PointerInput::CanClick");
     if (!obj || obj->IsDestroyed()) return Refuse(reason, "there is no such object");
     std::string path = PathOf(obj);
     if (!obj->ActiveInHierarchy()) return Refuse(reason, path + " is inactive");
@@ -385,12 +389,8 @@ void PointerInput::ProcessFrame() {
             for (auto* field : sel->GetComponents<InputField>()) field->ProcessTyped(typed);
 }
 
-void PointerInput::Reset() {
-    auto& e = E();
-    e.pointers.clear();
-    e.selected = nullptr;
-    e.systems.clear();
-    e.lastMouse = Vector2::Zero();
-}
+namespace Detail {
+std::unique_ptr<ContextPart> MakeEventPiece() { return std::make_unique<EventState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

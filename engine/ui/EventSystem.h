@@ -6,6 +6,7 @@
 //  - PointerInput: raycasts in draw order and the press, drag, release and click of a pointer
 //    at a screen point; the frame's mouse and touches go through it at the input point.
 //    ClickPath clicks a widget by its object path the way a player would.
+// Main thread only. Pointers, selection and dispatchers belong to the engine context.
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,8 +92,6 @@ public:
 
     // Engine-internal: the frame's mouse, touches and typed text, at the input point.
     static void ProcessFrame();
-    // Forgets pointers, selection and dispatchers (engine reset).
-    static void Reset();
 };
 
 }  // namespace Engine

@@ -3,7 +3,8 @@
 #include <bitset>
 #include <map>
 
-#include "engine/ui/UIModule.h"
+#include "engine/base/Assert.h"
+#include "engine/ui/UIPart.h"
 
 namespace Engine {
 namespace {
@@ -33,17 +34,14 @@ struct Frame {
     Vector3 acceleration;
 };
 
-struct InputState {
+struct InputState final : ContextPart {
     Pending next;
     Frame now;
     CursorLockMode lock = CursorLockMode::None;
     bool cursorVisible = true;
 };
 
-InputState& St() {
-    static auto* s = new InputState();
-    return *s;
-}
+InputState& St() { return Detail::UIPieceOf<InputState>(Detail::UIPiece::Input); }
 
 int KeyIndex(KeyCode key) {
     int i = static_cast<int>(key);
@@ -105,36 +103,36 @@ const std::vector<Touch>& Input::Touches() { return St().now.touches; }
 Vector3 Input::Acceleration() { return St().now.acceleration; }
 
 void Input::SetMouseButton(int button, bool held) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("Input::SetMouseButton");
     if (ValidButton(button)) St().next.buttons[static_cast<size_t>(button)] = held;
 }
 void Input::SetMousePosition(Vector2 position) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("Input::SetMousePosition");
     St().next.position = position;
 }
 void Input::SetMouseScrollDelta(Vector2 delta) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("Input::SetMouseScrollDelta");
     St().next.wheel = delta;
 }
 void Input::SetAxis(const std::string& name, float value) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("Input::SetAxis");
     St().next.axes[name] = value;
 }
 void Input::SetKey(KeyCode key, bool held) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("Input::SetKey");
     int i = KeyIndex(key);
     if (i >= 0) St().next.keys[static_cast<size_t>(i)] = held;
 }
 void Input::TypeText(const std::string& text) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("Input::TypeText");
     St().next.typed += text;
 }
 void Input::AddTouch(const Touch& touch) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("Input::AddTouch");
     St().next.touches.push_back(touch);
 }
 void Input::SetAcceleration(Vector3 acceleration) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("Input::SetAcceleration");
     St().next.acceleration = acceleration;
 }
 
@@ -177,20 +175,19 @@ void Input::ApplyFrame() {
     s.next.touches.clear();
 }
 
-void Input::Reset() {
-    auto& s = St();
-    s = InputState();
-}
-
 CursorLockMode Cursor::LockState() { return St().lock; }
 void Cursor::SetLockState(CursorLockMode mode) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("Cursor::SetLockState");
     St().lock = mode;
 }
 bool Cursor::Visible() { return St().cursorVisible; }
 void Cursor::SetVisible(bool visible) {
-    UIModule::EnsureInstalled();
+    ENGINE_ASSERT_MAIN_THREAD("Cursor::SetVisible");
     St().cursorVisible = visible;
 }
+
+namespace Detail {
+std::unique_ptr<ContextPart> MakeInputPiece() { return std::make_unique<InputState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -5,7 +5,8 @@
 // the player loop takes it at the input point, so reads from that point on (Update, late update,
 // routines) see it. Held buttons and keys, the pointer position and the tilt stay until changed;
 // axes, wheel, typed text and touches last one frame. Pressed and released this frame come from
-// comparing the held state with the previous frame's.
+// comparing the held state with the previous frame's. Main thread only; the state belongs to the
+// engine context, so a new context starts with nothing held.
 #include <string>
 #include <vector>
 
@@ -78,8 +79,6 @@ public:
 
     // Engine-internal: takes the pending state at the input point.
     static void ApplyFrame();
-    // Back to nothing held (engine reset).
-    static void Reset();
 };
 
 enum class CursorLockMode { None, Locked, Confined };

@@ -6,7 +6,11 @@
 namespace Engine {
 
 Joystick::Joystick(const Joystick& other)
-    : UIBehaviour(other), deadZone_(other.deadZone_), handleRange_(other.handleRange_), handle_(other.handle_) {}
+    : UIBehaviour(other),
+      deadZone_(other.deadZone_),
+      handleRange_(other.handleRange_),
+      handle_(other.handle_),
+      released_(other.released_) {}
 
 void Joystick::Follow(const PointerEventData& data) {
     RectTransform* rt = GetRectTransform();

@@ -12,7 +12,8 @@ namespace Engine {
 class Joystick : public UIBehaviour, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
 public:
     Joystick() = default;
-    // A copy is at rest and has no release listeners.
+    // A copy has the source's settings and handle and is at rest. Its Released signal is a copy
+    // too, so it starts with no listeners: they listen to the source.
     Joystick(const Joystick& other);
 
     float Horizontal() const { return input_.x; }

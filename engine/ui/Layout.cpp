@@ -4,21 +4,22 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/base/Assert.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIPart.h"
 
 namespace Engine {
 namespace {
 
-struct RebuildState {
+// Layout roots waiting for the end-of-frame rebuild, and the enabled groups (checked each frame
+// for changed children).
+struct RebuildState final : ContextPart {
     std::vector<Ref<RectTransform>> dirty;
     std::vector<Ref<LayoutGroup>> groups;
     int depth = 0;
 };
-RebuildState& S() {
-    static auto* s = new RebuildState();
-    return *s;
-}
+RebuildState& S() { return Detail::UIPieceOf<RebuildState>(Detail::UIPiece::Layout); }
 
 float At(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
@@ -464,11 +465,13 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) { retu
 // ---- LayoutRebuilder ----
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(const Ref<RectTransform>& rect) {
+    ENGINE_ASSERT_MAIN_THREAD("LayoutRebuilder::ForceRebuildLayoutImmediate");
     if (!rect) throw std::invalid_argument("ForceRebuildLayoutImmediate: the rect transform is null or destroyed");
     Rebuild(rect.Get());
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    ENGINE_ASSERT_MAIN_THREAD("LayoutRebuilder::MarkLayoutForRebuild");
     if (!rect || IsRebuilding()) return;
     RectTransform* root = rect;
     while (true) {
@@ -502,11 +505,8 @@ void LayoutRebuilder::RebuildDirty() {
     }
 }
 
-void LayoutRebuilder::Reset() {
-    auto& s = S();
-    s.dirty.clear();
-    s.groups.clear();
-    s.depth = 0;
-}
+namespace Detail {
+std::unique_ptr<ContextPart> MakeLayoutPiece() { return std::make_unique<RebuildState>(); }
+}  // namespace Detail
 
 }  // namespace Engine

@@ -5,7 +5,7 @@
 //  - ContentSizeFitter: sizes its own rectangle to its min or preferred size
 //  - LayoutUtility: the sizes an element asks for (texts by the fixed per-character metric)
 //  - LayoutRebuilder: a change marks the layout root dirty; dirty layouts are rebuilt at the
-//    end of the frame, or at once on request
+//    end of the frame, or at once on request. Main thread only.
 // Sizes are per axis: 0 horizontal, 1 vertical.
 #include <cstdint>
 #include <vector>
@@ -264,8 +264,6 @@ public:
 
     // Engine-internal: the end-of-frame rebuild of dirty layouts.
     static void RebuildDirty();
-    // Drops pending rebuilds and the group registry (engine reset).
-    static void Reset();
 };
 
 }  // namespace Engine

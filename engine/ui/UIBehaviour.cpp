@@ -4,11 +4,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIModule.h"
 
 namespace Engine {
 
-UIBehaviour::UIBehaviour() { UIModule::EnsureInstalled(); }
+UIBehaviour::UIBehaviour() = default;
 UIBehaviour::UIBehaviour(const UIBehaviour& other) : Component(other) {}
 
 RectTransform* UIBehaviour::GetRectTransform() const {

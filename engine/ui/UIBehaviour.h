@@ -1,6 +1,5 @@
 #pragma once
-// Base of the UI components: reaches the object's rect transform and makes sure the UI
-// module's per-frame work is installed.
+// Base of the UI components: reaches the object's rect transform and canvas.
 #include "engine/core/Component.h"
 
 namespace Engine {

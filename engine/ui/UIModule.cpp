@@ -10,12 +10,10 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIPart.h"
 
 namespace Engine::UIModule {
 namespace {
-
-// Layout rebuilds come after the end-of-frame routines and watches that change texts.
-constexpr int kEndOfFramePriority = 100;
 
 struct Unit {
     Section section;
@@ -80,31 +78,6 @@ void Walk(SceneObject* o, Node ctx, size_t unit, bool unitRoot, std::vector<Unit
 
 }  // namespace
 
-void EnsureInstalled() {
-    static const bool installed = [] {
-        PlayerLoop::AddHook(LoopPhase::Input, [] {
-            Input::ApplyFrame();
-            RefreshCanvases();
-            PointerInput::ProcessFrame();
-        });
-        PlayerLoop::AddHook(
-            LoopPhase::EndOfFrame,
-            [] {
-                LayoutRebuilder::RebuildDirty();
-                RefreshCanvases();
-                for (Canvas* c : Canvas::AllEnabled()) c->ClearRebuildMark();
-            },
-            kEndOfFramePriority);
-        PlayerLoop::OnReset([] {
-            Input::Reset();
-            PointerInput::Reset();
-            LayoutRebuilder::Reset();
-        });
-        return true;
-    }();
-    (void)installed;
-}
-
 std::vector<Section> CollectSections() {
     std::vector<Unit> units;
     for (Canvas* root : Canvas::AllEnabled()) {
@@ -144,3 +117,56 @@ void RefreshCanvases() {
 }
 
 }  // namespace Engine::UIModule
+
+namespace Engine::Detail {
+namespace {
+
+// Layout rebuilds come after the end-of-frame routines and watches that change texts.
+constexpr int kEndOfFramePriority = 100;
+
+constexpr int kPieces = static_cast<int>(UIPiece::Count);
+
+using Maker = std::unique_ptr<ContextPart> (*)();
+// In UIPiece order.
+constexpr Maker kMakers[kPieces] = {MakeInputPiece, MakeCanvasPiece, MakeLayoutPiece, MakeEventPiece};
+
+struct UIPart final : ContextPart {
+    UIPart() {
+        for (int i = 0; i < kPieces; ++i) pieces[i] = kMakers[i]();
+        inputHook = PlayerLoop::AddHook(LoopPhase::Input, [] {
+            Input::ApplyFrame();
+            UIModule::RefreshCanvases();
+            PointerInput::ProcessFrame();
+        });
+        endOfFrameHook = PlayerLoop::AddHook(
+            LoopPhase::EndOfFrame,
+            [] {
+                LayoutRebuilder::RebuildDirty();
+                UIModule::RefreshCanvases();
+                for (Canvas* c : Canvas::AllEnabled()) c->ClearRebuildMark();
+            },
+            kEndOfFramePriority);
+    }
+    ~UIPart() override {
+        PlayerLoop::RemoveHook(endOfFrameHook);
+        PlayerLoop::RemoveHook(inputHook);
+        for (int i = kPieces - 1; i >= 0; --i) pieces[i].reset();
+    }
+    void Stop() override {
+        for (int i = kPieces - 1; i >= 0; --i) pieces[i]->Stop();
+    }
+    std::unique_ptr<ContextPart> pieces[kPieces];
+    int inputHook = 0;
+    int endOfFrameHook = 0;
+};
+
+}  // namespace
+
+ContextPart* UIPieceOrNull(UIPiece piece) {
+    auto* part = static_cast<UIPart*>(PartOrNull(ContextSlot::UI));
+    return part ? part->pieces[static_cast<int>(piece)].get() : nullptr;
+}
+
+std::unique_ptr<ContextPart> MakeUIPart() { return std::make_unique<UIPart>(); }
+
+}  // namespace Engine::Detail

@@ -1,6 +1,6 @@
 #pragma once
-// Engine-internal to the UI module: the per-frame hooks and the walk over what the canvases
-// draw, in draw order. Not for game code.
+// Engine-internal to the UI module: the walk over what the canvases draw, in draw order. The
+// module's per-frame hooks belong to its context part (UIModule.cpp). Not for game code.
 #include <vector>
 
 namespace Engine {
@@ -10,9 +10,6 @@ class Canvas;
 class SceneObject;
 
 namespace UIModule {
-
-// Installs the module's player-loop hooks and reset function; once per process, cheap after.
-void EnsureInstalled();
 
 // One object a canvas draws, with the canvas-group state combined down to it.
 struct Node {

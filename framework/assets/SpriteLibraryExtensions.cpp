@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/base/ContextLocal.h"
 #include "framework/assets/SpritesLibraryWrapper.h"
 #include "framework/core/Core.h"
 #include "framework/factories/SceneChangeWatch.h"
@@ -10,15 +11,18 @@ namespace Boltwick::AssetLibraries {
 
 namespace {
 
-// Owned by the scene's Core; held weakly so a Core that goes away takes it along.
-std::weak_ptr<SpritesLibrary> spriteLibrary;
+struct CachedLibrary {
+    // Owned by the scene's Core; held weakly so a Core that goes away takes it along.
+    std::weak_ptr<SpritesLibrary> library;
+    Halcyra::Detail::SceneChangeWatch watch;
+};
 
 SpritesLibrary* SpriteLibrary() {
-    static Halcyra::Detail::SceneChangeWatch watch(true, [] { spriteLibrary.reset(); });
-    watch.Ensure();
-    if (auto cached = spriteLibrary.lock()) return cached.get();
+    auto& cache = Engine::ContextLocal<CachedLibrary>();
+    cache.watch.Ensure(true, [&cache] { cache.library.reset(); });
+    if (auto cached = cache.library.lock()) return cached.get();
     SpritesLibrary* found = Halcyra::Core::Get<SpritesLibrary>();
-    if (found != nullptr) spriteLibrary = found->weak_from_this();
+    if (found != nullptr) cache.library = found->weak_from_this();
     return found;
 }
 

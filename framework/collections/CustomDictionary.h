@@ -6,14 +6,15 @@
 //
 // Saved as {"keys": [...], "values": [...], "count": n} with both arrays at full length. A saved
 // form that breaks these rules is repaired on load and the repair is logged, so a damaged save
-// can never make the dictionary read or write outside its arrays.
+// can never make the dictionary read or write outside its arrays. The saved form is in
+// CustomDictionaryJson.h, so this header stays free of nlohmann's full header.
 //
 // Keys match by the key type's equality; a stored null key never matches. Main thread.
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/base/Json.h"
+#include "engine/base/JsonFwd.h"
 #include "framework/collections/CollectionsExtensions.h"
 #include "framework/collections/ElementEquality.h"
 
@@ -153,17 +154,11 @@ public:
         count = 0;
     }
 
-    friend void to_json(Engine::Json::Value& j, const CustomDictionary& d) {
-        Engine::Json::Write(j, "keys", d.keys);
-        Engine::Json::Write(j, "values", d.values);
-        Engine::Json::Write(j, "count", d.count);
-    }
-    friend void from_json(const Engine::Json::Value& j, CustomDictionary& d) {
-        Engine::Json::Read(j, "keys", d.keys);
-        Engine::Json::Read(j, "values", d.values);
-        Engine::Json::Read(j, "count", d.count);
-        d.Repair();
-    }
+    // The saved form; defined in CustomDictionaryJson.h.
+    template <class K, class V>
+    friend void to_json(Engine::Json::Value& j, const CustomDictionary<K, V>& d);
+    template <class K, class V>
+    friend void from_json(const Engine::Json::Value& j, CustomDictionary<K, V>& d);
 
 private:
     void Grow() {
@@ -205,5 +200,12 @@ private:
     std::vector<TValue> values;
     int count = 0;
 };
+
+// {"keys","values","count"} with both arrays at full length; reading repairs a damaged form.
+// Defined in CustomDictionaryJson.h: include it where a dictionary is written or read.
+template <class TKey, class TValue>
+void to_json(Engine::Json::Value& j, const CustomDictionary<TKey, TValue>& d);
+template <class TKey, class TValue>
+void from_json(const Engine::Json::Value& j, CustomDictionary<TKey, TValue>& d);
 
 }  // namespace External

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/base/ContextLocal.h"
 #include "engine/base/Log.h"
-#include "engine/core/PlayerLoop.h"
 #include "framework/core/IComponentWrapper.h"
 #include "framework/core/ManagerUpdate.h"
 
@@ -13,20 +13,23 @@ namespace Halcyra {
 
 using Extensions::HashCodeTypeTool;
 
-std::shared_ptr<Core> Core::_instance;
+namespace {
+// Nothing but the end of the engine context clears it.
+struct NewestCore {
+    std::shared_ptr<Core> core;
+};
+}  // namespace
 
 Core::Core() = default;
 Core::~Core() = default;
 
+Core* Core::Instance() {
+    return Engine::ContextLocal<NewestCore>().core.get();
+}
+
 std::shared_ptr<Core> Core::Create() {
-    // A fresh engine in tests starts without a Core; nothing else ever clears Instance.
-    static const bool resetHooked = [] {
-        Engine::PlayerLoop::OnReset([] { _instance.reset(); });
-        return true;
-    }();
-    (void)resetHooked;
     std::shared_ptr<Core> core(new Core());
-    _instance = core;
+    Engine::ContextLocal<NewestCore>().core = core;
     return core;
 }
 

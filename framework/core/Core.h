@@ -20,8 +20,9 @@ public:
     // Builds a Core; the newest always becomes Instance (and is kept alive by it until a newer one
     // replaces it). A Core built earlier stays usable through the references held to it.
     static std::shared_ptr<Core> Create();
-    // The newest Core, or nullptr before the first (and after an engine reset in tests).
-    static Core* Instance() { return _instance.get(); }
+    // The newest Core of the engine context, or nullptr before the first (a new context, as an
+    // engine reset in tests makes, starts without one). Main thread.
+    static Core* Instance();
 
     Core(const Core&) = delete;
     Core& operator=(const Core&) = delete;
@@ -41,7 +42,7 @@ public:
     // that Core holds the object; do not keep it beyond the scene.
     template <class T>
     static T* Get() {
-        Core* core = _instance.get();
+        Core* core = Instance();
         if (core == nullptr) return nullptr;
         return static_cast<T*>(core->Find(Extensions::HashCodeTypeTool::GetCachedHashCode<T>()));
     }
@@ -50,11 +51,11 @@ public:
     // life-cycle call for either object, and the start and update lists stay as they are.
     template <class T>
     static void Replace(std::shared_ptr<T> instance) {
-        if (Core* core = _instance.get()) core->ReplaceEntry(Offer<T>(ObjectRef(instance), instance.get()));
+        if (Core* core = Instance()) core->ReplaceEntry(Offer<T>(ObjectRef(instance), instance.get()));
     }
     template <class T>
     static void Replace(T* instance) {
-        if (Core* core = _instance.get())
+        if (Core* core = Instance())
             core->ReplaceEntry(Offer<T>(ObjectRef::FromPointer(instance), instance));
     }
 
@@ -91,7 +92,6 @@ private:
     }
     void ReplaceEntry(const Components::ComponentOffer& offer);
 
-    static std::shared_ptr<Core> _instance;
     bool _isReady = false;
     // The registered objects by key; _order keeps the keys in registration order.
     Detail::KeyTable<Entry> _data;

@@ -1,6 +1,6 @@
 #include "framework/core/GameSettings.h"
 
-#include "engine/core/PlayerLoop.h"
+#include "engine/base/ContextLocal.h"
 
 namespace Halcyra::Settings {
 
@@ -12,19 +12,9 @@ struct Values {
     Engine::ReactiveProperty<float> MusicVolume{GameSettings::kMusicVolume};
 };
 
+// Subscriptions share the properties' state, so one disposed after the context ended is harmless.
 Values& All() {
-    // Never destroyed: subscribers may still hold on to them while the process exits.
-    static Values* values = [] {
-        auto* made = new Values();
-        Engine::PlayerLoop::OnReset([made] {
-            made->SoundEnabled.SetValue(GameSettings::kSoundEnabled);
-            made->SoundVolume.SetValue(GameSettings::kSoundVolume);
-            made->MusicEnabled.SetValue(GameSettings::kMusicEnabled);
-            made->MusicVolume.SetValue(GameSettings::kMusicVolume);
-        });
-        return made;
-    }();
-    return *values;
+    return Engine::ContextLocal<Values>();
 }
 }  // namespace
 

@@ -2,7 +2,8 @@
 // The process-wide audio settings: four observables made with their defaults on first use and
 // kept for the whole run, across scenes (AudioSettingsManager stores them in the preferences).
 // A new subscriber is called at once with the current value; an equal value notifies nobody.
-// An engine reset (tests) puts the defaults back. Main thread.
+// They belong to the engine context: a new one (an engine reset in tests) starts from the
+// defaults, and nobody subscribed to the old ones hears of it. Main thread.
 #include "engine/reactive/ReactiveProperty.h"
 
 namespace Halcyra::Settings {

@@ -1,7 +1,8 @@
 #pragma once
 // How the framework keeps an object it was handed: a plain object (a system, a data component)
-// by shared ownership, an engine object (a scene component, an asset) through an Engine::Ref,
-// since the engine owns those. A destroyed engine object reads as missing.
+// by shared ownership, an engine object (a scene component, an asset) through its life token,
+// since the engine owns those. A destroyed engine object reads as missing; asking costs one load,
+// no cast.
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -17,12 +18,16 @@ namespace Halcyra {
 namespace Detail {
 
 // A few bases the framework knows by name. An object is asked for any other interface through
-// the first of these that it has, so that interface must share the object with one of them.
+// one of these that it has, so that interface must share the object with one of them.
 template <class... Anchors>
 struct AnchorSet {
+    // The first anchor the type shows costs no cast; only an object whose type shows none is
+    // asked for each in turn.
     template <class T>
     static void Find(T* object, uint8_t& index, void*& anchor) {
         uint8_t i = 0;
+        if ((Take<Anchors>(object, i++, index, anchor) || ...)) return;
+        i = 0;
         (void)((Try<Anchors>(object, i++, index, anchor)) || ...);
     }
     template <class X>
@@ -34,6 +39,16 @@ struct AnchorSet {
     }
 
 private:
+    template <class A, class T>
+    static bool Take(T* object, uint8_t i, uint8_t& index, void*& anchor) {
+        if constexpr (std::is_convertible_v<T*, A*>) {
+            index = i;
+            anchor = static_cast<A*>(object);
+            return true;
+        } else {
+            return false;
+        }
+    }
     template <class A, class T>
     static bool Try(T* object, uint8_t i, uint8_t& index, void*& anchor) {
         A* a = dynamic_cast<A*>(object);
@@ -61,24 +76,25 @@ public:
         static_assert(!std::is_const_v<T>, "the framework calls into what it holds");
         if (!object) return;
         Describe(object.get());
-        if (engineObject_ == nullptr) {
+        if (life_.Empty()) {
             strong_ = std::shared_ptr<void>(object, object_);
             state_ = State::Strong;
         } else {
-            KeepEngineObject();
+            state_ = State::Engine;
         }
     }
 
-    // For `this` and for engine objects. A plain object must already be owned by a shared_ptr and
-    // reachable through weak_from_this(); otherwise the reference is untracked and reads as missing.
+    // For `this` and for engine objects (always tracked, owned or not). A plain object must already
+    // be owned by a shared_ptr and reachable through weak_from_this(); otherwise the reference is
+    // untracked and reads as missing.
     template <class T>
     static ObjectRef FromPointer(T* object) {
         static_assert(!std::is_const_v<T>, "the framework calls into what it holds");
         ObjectRef ref;
         if (object == nullptr) return ref;
         ref.Describe(object);
-        if (ref.engineObject_ != nullptr) {
-            ref.KeepEngineObject();
+        if (!ref.life_.Empty()) {
+            ref.state_ = State::Engine;
             return ref;
         }
         if constexpr (requires { object->weak_from_this(); }) {
@@ -95,7 +111,7 @@ public:
     // The most-derived object while it is alive; nullptr when empty, untracked or destroyed.
     void* Get() const {
         if (state_ == State::Strong) return object_;
-        if (state_ == State::Engine && engine_.GetObject() != nullptr) return object_;
+        if (state_ == State::Engine && life_.Alive()) return object_;
         return nullptr;
     }
     // The live object seen as X; nullptr when it is missing or is no X.
@@ -122,23 +138,28 @@ private:
         if constexpr (std::is_polymorphic_v<T>) {
             type_ = &typeid(*object);
             object_ = dynamic_cast<void*>(object);
-            Detail::FrameworkAnchors::Find(object, anchorIndex_, anchor_);
-            if (anchor_ != nullptr && anchorIndex_ == 0)
-                engineObject_ = static_cast<Engine::Object*>(anchor_);
+            Engine::Object* engine = nullptr;
+            if constexpr (std::is_base_of_v<Engine::Object, T>)
+                engine = object;
+            else
+                engine = dynamic_cast<Engine::Object*>(object);
+            if (engine != nullptr) {
+                // The engine object anchors every later As<X>.
+                anchorIndex_ = 0;
+                anchor_ = engine;
+                life_ = engine->Life();
+            } else {
+                Detail::FrameworkAnchors::Find(object, anchorIndex_, anchor_);
+            }
         } else {
             type_ = &typeid(T);
             object_ = object;
         }
     }
-    void KeepEngineObject() {
-        engine_ = Engine::Ref<Engine::Object>(engineObject_);
-        // An engine object that nothing owns yet cannot be tracked.
-        state_ = engine_.Raw() != nullptr ? State::Engine : State::Untracked;
-    }
 
     std::shared_ptr<void> strong_;
-    Engine::Ref<Engine::Object> engine_;
-    Engine::Object* engineObject_ = nullptr;
+    // Set for an engine object only.
+    Engine::LifeToken life_;
     void* object_ = nullptr;
     const std::type_info* type_ = nullptr;
     void* anchor_ = nullptr;

@@ -1,5 +1,6 @@
 #include "framework/core/Starter.h"
 
+#include "engine/base/ContextLocal.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "framework/core/ManagerUpdate.h"
@@ -13,12 +14,17 @@
 
 namespace Halcyra::Starters {
 
-Engine::Ref<Starter> Starter::_instance;
+namespace {
+struct CachedStarter {
+    Engine::Ref<Starter> starter;
+};
+}  // namespace
 
 Starter* Starter::Instance() {
-    if (Starter* cached = _instance.Get()) return cached;
+    auto& cache = Engine::ContextLocal<CachedStarter>();
+    if (Starter* cached = cache.starter.Get()) return cached;
     Starter* found = Engine::Find::FirstOfType<Starter>();
-    _instance = Engine::Ref<Starter>(found);
+    cache.starter = Engine::Ref<Starter>(found);
     return found;
 }
 

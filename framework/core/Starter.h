@@ -25,7 +25,8 @@ public:
     static constexpr int kExecutionOrder = std::numeric_limits<int>::min();
 
     // The running starter: the cached one while it is alive, else the first active Starter found
-    // in the loaded scenes (then cached); null when there is none.
+    // in the loaded scenes (then cached); null when there is none. The cache belongs to the engine
+    // context. Main thread.
     static Starter* Instance();
 
     int ExecutionOrder() const override { return kExecutionOrder; }
@@ -62,7 +63,6 @@ private:
     // Links every component wrapper on this scene object (enabled or not, in attachment order).
     void LinkOwnWrappers();
 
-    static Engine::Ref<Starter> _instance;
     std::optional<Modules> loadableModules;
     std::optional<Modules> _modules;
 };

@@ -2,7 +2,7 @@
 // The front-end of the scene's component pool (PoolComponents of Core::Instance()). The pool is
 // looked up on first need and cached; every scene load (single or additive) drops the cache, so
 // the next call finds the pool of the newest Core. Without a pool, takes make new objects and
-// returns drop them; nothing is reported.
+// returns drop them; nothing is reported. The cache belongs to the engine context and ends with it.
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -43,11 +43,6 @@ public:
     static Pools::PoolComponents* Pool();
     // An idle object kept under a type key; null when there is none or no pool.
     static std::shared_ptr<void> TakeFromPool(int32_t key);
-
-private:
-    static void WatchSceneLoads();
-    // Held, as a scene's objects may give components back after their Core was replaced.
-    static std::shared_ptr<Pools::PoolComponents> _pool;
 };
 
 }  // namespace Halcyra::Extensions

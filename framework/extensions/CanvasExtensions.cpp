@@ -1,5 +1,6 @@
 #include "framework/extensions/CanvasExtensions.h"
 
+#include "engine/base/ContextLocal.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
@@ -7,12 +8,15 @@
 
 namespace Halcyra::Extensions {
 namespace {
-Engine::Ref<Engine::Camera> mainCamera;
-}
+struct CachedCamera {
+    Engine::Ref<Engine::Camera> camera;
+};
+}  // namespace
 
 Engine::Camera* CanvasExtensions::MainCamera() {
-    if (!mainCamera) mainCamera = Engine::Camera::Main();
-    return mainCamera.Get();
+    auto& cache = Engine::ContextLocal<CachedCamera>();
+    if (!cache.camera) cache.camera = Engine::Camera::Main();
+    return cache.camera.Get();
 }
 
 Engine::Vector3 CanvasExtensions::WorldToUISpace(Engine::Canvas* parentCanvas, Engine::Vector3 worldPos) {

@@ -1,5 +1,6 @@
 #include "framework/factories/FactoryFX.h"
 
+#include "engine/base/ContextLocal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "framework/core/Core.h"
@@ -76,15 +77,18 @@ void FactoryFX::ReturnInstance(Framework::FX::EffectBase* obj) {
 namespace Halcyra::Extensions {
 
 namespace {
-Engine::Ref<FactoryFX> factoryFx;
+struct CachedFactory {
+    Engine::Ref<FactoryFX> factory;
+    Detail::SceneChangeWatch watch;
+};
 }  // namespace
 
 FactoryFX* FactoryFXExtenstion::Factory() {
-    static Detail::SceneChangeWatch watch(false, [] { factoryFx = nullptr; });
-    watch.Ensure();
-    if (auto* cached = factoryFx.Get()) return cached;
+    auto& cache = Engine::ContextLocal<CachedFactory>();
+    cache.watch.Ensure(false, [&cache] { cache.factory = nullptr; });
+    if (auto* cached = cache.factory.Get()) return cached;
     FactoryFX* found = Core::Get<FactoryFX>();
-    factoryFx = found;
+    cache.factory = found;
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/factories/FactorySound.h"
 
+#include "engine/base/ContextLocal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "framework/core/Core.h"
@@ -136,15 +137,18 @@ void FactorySound::LowerCount(int32_t key) {
 namespace Halcyra::Extensions {
 
 namespace {
-Engine::Ref<FactorySound> soundFactory;
+struct CachedFactory {
+    Engine::Ref<FactorySound> factory;
+    Detail::SceneChangeWatch watch;
+};
 }  // namespace
 
 FactorySound* FactorySoundExtensions::Factory() {
-    static Detail::SceneChangeWatch watch(true, [] { soundFactory = nullptr; });
-    watch.Ensure();
-    if (auto* cached = soundFactory.Get()) return cached;
+    auto& cache = Engine::ContextLocal<CachedFactory>();
+    cache.watch.Ensure(true, [&cache] { cache.factory = nullptr; });
+    if (auto* cached = cache.factory.Get()) return cached;
     FactorySound* found = Core::Get<FactorySound>();
-    soundFactory = found;
+    cache.factory = found;
     return found;
 }
 

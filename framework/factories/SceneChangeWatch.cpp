@@ -1,26 +1,19 @@
 #include "framework/factories/SceneChangeWatch.h"
 
-#include <utility>
-
-#include "engine/core/PlayerLoop.h"
 #include "engine/core/Scene.h"
 
 namespace Halcyra::Detail {
 
-SceneChangeWatch::SceneChangeWatch(bool alsoOnUnload, std::function<void()> clear)
-    : _clear(std::move(clear)), _alsoOnUnload(alsoOnUnload) {
-    // Watches are function-local statics that live for the process.
-    Engine::PlayerLoop::OnReset([this] {
-        _subscribed = false;
-        _clear();
-    });
+SceneChangeWatch::~SceneChangeWatch() {
+    // Watches end with the context's other locals, while its scenes still exist.
+    if (_loaded) Engine::SceneManager::SceneLoaded().Remove(*_loaded);
+    if (_unloaded) Engine::SceneManager::SceneUnloaded().Remove(*_unloaded);
 }
 
-void SceneChangeWatch::Ensure() {
-    if (_subscribed) return;
-    _subscribed = true;
-    Engine::SceneManager::SceneLoaded().Add([this](Engine::Scene&, Engine::LoadSceneMode) { _clear(); });
-    if (_alsoOnUnload) Engine::SceneManager::SceneUnloaded().Add([this](Engine::Scene&) { _clear(); });
+void SceneChangeWatch::Ensure(bool alsoOnUnload, const std::function<void()>& clear) {
+    if (_loaded) return;
+    _loaded = Engine::SceneManager::SceneLoaded().Add([clear](Engine::Scene&, Engine::LoadSceneMode) { clear(); });
+    if (alsoOnUnload) _unloaded = Engine::SceneManager::SceneUnloaded().Add([clear](Engine::Scene&) { clear(); });
 }
 
 }  // namespace Halcyra::Detail

@@ -6,8 +6,9 @@
 #include <fmt/format.h>
 
 #include "engine/base/Clock.h"
+#include "engine/base/ContextLocal.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include "engine/core/PlayerLoop.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Preferences.h"
 
@@ -20,13 +21,9 @@ struct State {
     bool damagedInPlace = false;
 };
 
+// One per engine context: a new context fixes the path again from its data folder.
 State& S() {
-    static State* state = [] {
-        auto* s = new State();
-        Engine::PlayerLoop::OnReset([] { Storage::Reset(); });
-        return s;
-    }();
-    return *state;
+    return Engine::ContextLocal<State>();
 }
 
 std::string ErrnoText(int error) {

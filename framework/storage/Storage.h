@@ -9,13 +9,15 @@
 // exists but cannot be read as the asked record is moved aside first ("data.gd.<UTC time>.bad"),
 // logged and thrown as DamagedSaveError, so no later save writes over it; the caller goes on
 // with a fresh record. Main thread only.
+//
+// Save and Load are templates over the record: their bodies are in StorageJson.h, which only the
+// files that save or load a record include, so this header stays free of nlohmann's full header.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/base/Json.h"
-#include "framework/storage/BinarySave.h"
+#include "engine/base/JsonFwd.h"
 #include "framework/storage/SaveFormat.h"
 #include "framework/storage/StorageError.h"
 
@@ -42,41 +44,17 @@ public:
 
     // Replaces the save file with data in the given form; a format that is neither JSON nor
     // Binary writes nothing. Throws StorageError when the write fails (the old file stays whole)
-    // or when a damaged save file could not be moved aside yet.
+    // or when a damaged save file could not be moved aside yet. Defined in StorageJson.h.
     template <class T>
-    static void Save(const T& data, SaveFormat format) {
-        if (format == SaveFormat::JSON)
-            WriteSaveFile(Engine::Json::Dump(Engine::Json::ToValue(data)));
-        else if (format == SaveFormat::Binary)
-            WriteSaveFile(BinarySave::Encode(data));
-    }
+    static void Save(const T& data, SaveFormat format);
 
     // The saved record: a fresh T when there is no save file (whatever the format); nothing for
     // a format that is neither JSON nor Binary, and for a JSON file that holds no record (empty,
     // or the JSON null). Throws DamagedSaveError (after moving the file aside) when the file
-    // cannot be read as a T, and StorageError when it cannot be read at all.
+    // cannot be read as a T, and StorageError when it cannot be read at all. Defined in
+    // StorageJson.h.
     template <class T>
-    static std::optional<T> Load(SaveFormat saveFormat) {
-        if (!SaveFileExists()) return T{};
-        if (saveFormat != SaveFormat::JSON && saveFormat != SaveFormat::Binary) return std::nullopt;
-        std::optional<std::string> content = ReadSaveFile();
-        if (!content) return T{};
-        try {
-            if (saveFormat == SaveFormat::Binary) return BinarySave::Decode<T>(*content);
-            std::optional<Engine::Json::Value> value = ParseSaveText(*content);
-            if (!value) return std::nullopt;
-            T record{};
-            Engine::Json::FromValue(*value, record, "");
-            return record;
-        } catch (const Engine::Json::Error& e) {
-            SetAsideDamaged(e.what());
-        } catch (const nlohmann::json::exception& e) {
-            // A record's own from_json may use the library directly.
-            SetAsideDamaged(e.what());
-        } catch (const StorageError& e) {
-            SetAsideDamaged(e.what());
-        }
-    }
+    static std::optional<T> Load(SaveFormat saveFormat);
 
     // Deletes the save file; without one, logs "[Storage] there is no save file in <path>".
     // Preferences stay. Throws StorageError when the file cannot be deleted.

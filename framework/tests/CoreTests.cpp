@@ -11,6 +11,7 @@
 #include "framework/core/ManagerUpdate.h"
 #include "framework/core/SystemBase.h"
 #include "framework/tests/TestSupport.h"
+#include "testing/EngineContext.h"
 
 using namespace Halcyra;
 using Framework::Managers::ManagerUpdate;
@@ -335,7 +336,7 @@ TEST_F(CoreTest, ObjectCanRegisterItselfByPointer) {
 
 TEST_F(CoreTest, NoCoreMeansNoLookupAndNoReplace) {
     loop.Step();
-    Engine::PlayerLoop::Reset();
+    Engine::Testing::ResetEngine();
     EXPECT_EQ(Core::Instance(), nullptr);
     EXPECT_EQ(Core::Get<ManagerUpdate>(), nullptr);
     Core::Replace(std::make_shared<ProbeN<1>>());

@@ -11,6 +11,7 @@
 #include "framework/events/FrameworkEvents.h"
 #include "framework/events/ManagerEvents.h"
 #include "framework/tests/TestSupport.h"
+#include "testing/EngineContext.h"
 
 using namespace Halcyra;
 using FrameworkTesting::Lines;
@@ -89,7 +90,7 @@ TEST_F(EventsExtensionsTest, WithoutABusEveryCallDoesNothing) {
         auto scene = MakeScene();
         EventsExtensions::SendGlobalEvent(nullptr, Ping{2});
         EXPECT_TRUE(Take().empty()) << row.proves;
-        Engine::PlayerLoop::Reset();
+        Engine::Testing::ResetEngine();
     }
 }
 

@@ -79,7 +79,6 @@ TEST(JsonSerialize, FloatsUseAPointWhateverTheDeviceLanguage) {
     Engine::Application::SetDeviceLanguage(Engine::SystemLanguage::Russian);
     EXPECT_EQ(Json::Serialize({"ratio", 0.5f}), R"({"ratio":0.5})");
     EXPECT_EQ(Json::Serialize({"v", 2.5}), R"({"v":2.5})");
-    Engine::Application::Reset();
 }
 
 TEST(JsonSerialize, NonFiniteNumberIsWrittenAsZeroAndLogged) {

@@ -54,6 +54,21 @@ TEST_F(Store, ANewFileGetsTheSchemaAWriteAheadLogAndFullSync) {
     });
 }
 
+using StoreDeathTest = Store;
+
+// A change that writes again would wait for its own writer for ever; the check says so instead.
+TEST_F(StoreDeathTest, AWriteFromInsideAChangeIsAContractViolation) {
+#if !defined(BOLTWICK_CONTRACTS)
+    GTEST_SKIP() << "contract checks are compiled out in this build";
+#endif
+    EXPECT_DEATH(
+        {
+            Database db(path_);
+            db.Write([&](Connection&) { db.Write([](Connection&) {}); });
+        },
+        "Database::Write called from inside a change");
+}
+
 TEST_F(Store, AFailedChangeLeavesNothingBehind) {
     Database db(path_);
     EXPECT_THROW(db.Write([](Connection& c) {

@@ -1,14 +1,23 @@
 #include "ui_framework/layers/AUIManager.h"
 
+#include "engine/base/ContextLocal.h"
 #include "engine/core/SceneObject.h"
 
 namespace Halcyra::UI {
 
-Engine::Ref<Engine::Canvas> AUIManagerBase::uiCanvas_;
+namespace {
+struct NewestManagerCanvas {
+    Engine::Ref<Engine::Canvas> canvas;
+};
+}  // namespace
+
+Engine::Canvas* AUIManagerBase::UICanvas() {
+    return Engine::ContextLocal<NewestManagerCanvas>().canvas.Get();
+}
 
 void AUIManagerBase::Awake() {
     UIBehaviour::Awake();
-    uiCanvas_ = GetComponent<Engine::Canvas>();
+    Engine::ContextLocal<NewestManagerCanvas>().canvas = GetComponent<Engine::Canvas>();
     InputRaycaster = GetComponent<Engine::GraphicRaycaster>();
 }
 

@@ -29,8 +29,9 @@ public:
     AUIManagerBase() = default;
     AUIManagerBase(const AUIManagerBase&) = default;
 
-    // The canvas of the manager that woke last; null before any or once it is destroyed.
-    static Engine::Canvas* UICanvas() { return uiCanvas_.Get(); }
+    // The canvas of the manager that woke last in the engine context; null before any or once it
+    // is destroyed. Main thread.
+    static Engine::Canvas* UICanvas();
 
     // The input raycaster on the manager's object (may be null).
     Engine::Ref<Engine::GraphicRaycaster> InputRaycaster;
@@ -47,9 +48,6 @@ public:
 
 protected:
     void Awake() override;
-
-private:
-    static Engine::Ref<Engine::Canvas> uiCanvas_;
 };
 
 template <class TId>

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "testing/EngineContext.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedLoop.h"
 
@@ -121,4 +125,49 @@ TEST(AudioClipTest, EveryClipHasItsOwnIdAndASafeLength) {
     EXPECT_GT(a->GetInstanceID(), 0);
     EXPECT_FLOAT_EQ(a->Length(), 2.5f);
     EXPECT_FLOAT_EQ(b->Length(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, ANewEngineForgetsTheListenerAndTheOldSources) {
+    AudioListener::SetVolume(0.25f);
+    AudioListener::SetPaused(true);
+    source->Play();
+    loop.Step(0.1f);
+
+    Testing::ResetEngine();
+    EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
+    EXPECT_FALSE(AudioListener::Paused());
+    EXPECT_FALSE(obj);
+
+    auto speaker = SceneObject::Create("speaker");
+    auto* fresh = speaker->AddComponent<AudioSource>();
+    fresh->SetClip(AudioClip::Create("beep", 1.0f));
+    fresh->Play();
+    loop.Frames(3, 0.1f);
+    // One clock per engine: each frame advances the source once.
+    EXPECT_NEAR(fresh->PlaybackTime(), 0.3f, 1e-4f);
+}
+
+using AudioContractsDeathTest = ::testing::Test;
+
+TEST_F(AudioContractsDeathTest, MainThreadEntryPointsAbortOnAWorker) {
+#if !defined(BOLTWICK_CONTRACTS)
+    GTEST_SKIP() << "contract checks are compiled out in this build";
+#endif
+    struct Row {
+        const char* proves;
+        void (*call)();
+        const char* message;
+    };
+    const Row rows[] = {
+        {"the master volume set on a worker",
+         [] { std::thread([] { AudioListener::SetVolume(0.5f); }).join(); },
+         "AudioListener::SetVolume must be called on the main thread"},
+        {"a source played on a worker",
+         [] {
+             auto* source = SceneObject::Create("speaker")->AddComponent<AudioSource>();
+             std::thread([source] { source->Play(); }).join();
+         },
+         "AudioSource::Play must be called on the main thread"},
+    };
+    for (const auto& row : rows) EXPECT_DEATH(row.call(), row.message) << row.proves;
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/camera/LookAtConstraint.h"
 #include "engine/camera/OrbitCamera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
+#include "testing/EngineContext.h"
 #include "testing/SteppedLoop.h"
 
 using namespace Engine;
@@ -171,4 +174,35 @@ TEST(LookAtConstraintTest, TurnsTowardsTheWeightedMeanOfLiveSources) {
     loop.Step();
     loop.Step();
     ExpectNear(head->transform()->Forward(), {1, 0, 0});
+}
+
+TEST_F(VirtualCameraTest, ANewEngineForgetsTheLiveCameraAndRunsConstraintsBeforeTheBrain) {
+    MakeCamera("old", 10, {1, 2, 3});
+    loop.Step();
+    ASSERT_NE(VirtualCamera::Live(), nullptr);
+
+    Testing::ResetEngine();
+    EXPECT_EQ(VirtualCamera::Live(), nullptr);
+
+    auto main = SceneObject::Create("Main Camera");
+    main->AddComponent<Camera>()->SetMain(true);
+    auto point = SceneObject::Create("point");
+    point->transform()->SetPosition({10, 5, 0});
+    auto* cam = MakeCamera("new", 1, {0, 5, 0});
+    cam->gameObject()->AddComponent<LookAtConstraint>()->AddSource({point->transform(), 1});
+    loop.Step();
+    EXPECT_EQ(VirtualCamera::Live(), cam);
+    // The constraint turned the camera in the same frame, before the brain copied its pose.
+    ExpectNear(main->transform()->Forward(), {1, 0, 0});
+    ExpectNear(main->transform()->Position(), {0, 5, 0});
+}
+
+using CameraContractsDeathTest = ::testing::Test;
+
+TEST_F(CameraContractsDeathTest, TheLiveCameraIsReadOnTheMainThreadOnly) {
+#if !defined(BOLTWICK_CONTRACTS)
+    GTEST_SKIP() << "contract checks are compiled out in this build";
+#endif
+    EXPECT_DEATH(std::thread([] { VirtualCamera::Live(); }).join(),
+                 "VirtualCamera::Live must be called on the main thread");
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "testing/EngineContext.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedLoop.h"
 
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override {
         gEvents = nullptr;
-        PlayerLoop::Reset();
+        Engine::Testing::ResetEngine();
     }
     Testing::SteppedLoop loop;
     std::vector<std::string> events;

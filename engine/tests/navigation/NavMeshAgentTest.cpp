@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "testing/EngineContext.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedLoop.h"
 
@@ -77,4 +79,29 @@ TEST_F(NavMeshAgentTest, BadRequestsAreRefused) {
     agent->SetEnabled(false);
     EXPECT_FALSE(agent->SetDestination({1, 0, 0}));
     EXPECT_EQ(log.Count(LogType::Error, "[Navigation]"), 1);
+}
+
+TEST_F(NavMeshAgentTest, ANewEngineMovesOnlyItsOwnAgentsOncePerFrame) {
+    agent->SetDestination({10, 0, 0});
+    loop.Step(0.25f);
+
+    Testing::ResetEngine();
+    EXPECT_FALSE(obj);
+    auto walker = SceneObject::Create("walker");
+    auto* fresh = walker->AddComponent<NavMeshAgent>();
+    fresh->SetSpeed(2);
+    fresh->SetDestination({10, 0, 0});
+    loop.Frames(4, 0.25f);
+    EXPECT_NEAR(walker->transform()->Position().x, 2.0f, 1e-4f);
+}
+
+using NavigationContractsDeathTest = ::testing::Test;
+
+TEST_F(NavigationContractsDeathTest, ADestinationSetOnAWorkerAborts) {
+#if !defined(BOLTWICK_CONTRACTS)
+    GTEST_SKIP() << "contract checks are compiled out in this build";
+#endif
+    auto* agent = SceneObject::Create("walker")->AddComponent<NavMeshAgent>();
+    EXPECT_DEATH(std::thread([agent] { agent->SetDestination({1, 0, 0}); }).join(),
+                 "NavMeshAgent::SetDestination must be called on the main thread");
 }

@@ -1,7 +1,10 @@
 // Web requests over libcurl against servers on the loopback interface.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "engine/net/CurlTransport.h"
 #include "engine/net/WebRequest.h"
 #include "engine/tasks/Task.h"
+#include "testing/EngineContext.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedLoop.h"
 
@@ -38,6 +42,31 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     bool open_ = false;
+};
+
+// Passes transfers on to another transport and notes, on that transport's thread, when one has
+// handed its end over.
+class EndWatch final : public IWebTransport {
+public:
+    explicit EndWatch(std::shared_ptr<IWebTransport> inner) : inner_(std::move(inner)) {}
+    uint64_t Start(WebTransfer transfer, Done done) override {
+        return inner_->Start(std::move(transfer), [this, done = std::move(done)](WebResult result) {
+            done(std::move(result));
+            ended_ = true;
+        });
+    }
+    void Cancel(uint64_t id) override { inner_->Cancel(id); }
+    // Waits without stepping a frame, for at most wallSeconds.
+    bool WaitForEnd(double wallSeconds = 5) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!ended_ && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return ended_;
+    }
+
+private:
+    std::shared_ptr<IWebTransport> inner_;
+    std::atomic<bool> ended_{false};
 };
 
 class LoopbackHttpTest : public ::testing::Test {
@@ -189,14 +218,15 @@ TEST_F(LoopbackHttpTest, EndArrivesInAnUpdateTickOnTheMainThreadNotWhenTheTransf
     std::vector<std::string> order;
     const int input = PlayerLoop::AddHook(LoopPhase::Input, [&] { order.push_back("input"); });
     const int tween = PlayerLoop::AddHook(LoopPhase::Tween, [&] { order.push_back("tween"); });
-    WebRequest request(WebVerb::Get, server.Url("/latin1"), transport);
+    const auto watch = std::make_shared<EndWatch>(transport);
+    WebRequest request(WebVerb::Get, server.Url("/latin1"), watch);
     std::thread::id thread;
     request.Send([&](const WebResult&) {
         order.push_back("end");
         thread = std::this_thread::get_id();
     });
-    // The transfer is long over, yet nothing arrives without a frame.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The transfer is over and its end handed to the request, yet nothing arrives without a frame.
+    EXPECT_TRUE(watch->WaitForEnd());
     EXPECT_FALSE(request.IsDone());
     EXPECT_TRUE(StepUntilDone(loop, request));
     PlayerLoop::RemoveHook(input);
@@ -218,7 +248,7 @@ Task<WebResult> FetchOnDefault(std::string url, std::thread::id& resumedOn) {
 TEST_F(LoopbackHttpTest, AwaitOnTheDefaultLibcurlTransportResumesOnTheMainThread) {
     std::thread::id resumedOn;
     Task<WebResult> task = FetchOnDefault(server.Url("/latin1"), resumedOn);
-    ASSERT_TRUE(StepUntil(loop, [&] { return task.IsCompleted(); }));
+    ASSERT_TRUE(loop.StepUntil([&] { return task.IsCompleted(); }));
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
     EXPECT_TRUE(task.Result().IsSuccess()) << task.Result().Error;
 }
@@ -290,12 +320,47 @@ TEST(LoopbackRaw, DisposingARunningRequestClosesItsConnection) {
     bool called = false;
     WebRequest request(WebVerb::Get, server.Url("/held"), transport);
     request.Send([&](const WebResult&) { called = true; });
-    ASSERT_TRUE(StepUntil(loop, [&] { return server.SawRequest(); }));
+    ASSERT_TRUE(loop.StepUntil([&] { return server.SawRequest(); }));
     request.Dispose();
-    ASSERT_TRUE(StepUntil(
-        loop, [&] { return server.SawClientClose(); }, 5));
+    ASSERT_TRUE(loop.StepUntil([&] { return server.SawClientClose(); }, 5));
     loop.Frames(5);
     EXPECT_FALSE(called);
+}
+
+TEST(LoopbackRaw, EndOfTheContextEndsATransferOnTheDefaultTransport) {
+    Testing::SteppedLoop loop;
+    RawServer server;
+    server.SetHold(true);
+    bool called = false;
+    WebRequest request(WebVerb::Get, server.Url("/held"));
+    request.Send([&](const WebResult&) { called = true; });
+    ASSERT_TRUE(loop.StepUntil([&] { return server.SawRequest(); }));
+    Testing::ResetEngine();
+    EXPECT_TRUE(request.IsDisposed());
+    ASSERT_TRUE(loop.StepUntil([&] { return server.SawClientClose(); }, 5));
+    loop.Frames(5);
+    EXPECT_FALSE(called);
+}
+
+TEST(LoopbackRaw, ShutDownTransportEndsItsTransfersAndAnswersLaterOnesAtOnce) {
+    RawServer server;
+    server.SetHold(true);
+    auto transport = std::make_shared<CurlTransport>();
+    std::atomic<int> ends{0};
+    WebTransfer held;
+    held.Url = server.Url("/held");
+    transport->Start(held, [&](WebResult) { ++ends; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server.SawRequest() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(server.SawRequest());
+    transport->Shutdown();
+    EXPECT_EQ(ends.load(), 0);  // the running transfer ended without its done
+    std::optional<WebResult> late;
+    transport->Start(held, [&](WebResult r) { late = std::move(r); });
+    ASSERT_TRUE(late.has_value());  // inside Start: no worker is left to run it
+    EXPECT_EQ(late->Outcome, WebOutcome::NoAnswer);
+    transport->Shutdown();  // a second one changes nothing
 }
 
 // TLS: a certificate made for "localhost" only, trusted through the transport's settings.

@@ -47,19 +47,8 @@ std::string BioText(BIO* bio) {
 
 }  // namespace
 
-bool StepUntil(Testing::SteppedLoop& loop, const std::function<bool()>& done, double wallSeconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        loop.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 bool StepUntilDone(Testing::SteppedLoop& loop, const WebRequest& request, double wallSeconds) {
-    return StepUntil(
-        loop, [&] { return request.IsDone(); }, wallSeconds);
+    return loop.StepUntil([&] { return request.IsDone(); }, wallSeconds);
 }
 
 int ClosedPort() {

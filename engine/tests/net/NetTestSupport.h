@@ -1,6 +1,6 @@
 #pragma once
 // Loopback servers and helpers for the net tests:
-//  - StepUntilDone: steps the engine in real time until a request ends
+//  - StepUntilDone: steps the engine in real time until a request ends (SteppedLoop::StepUntil)
 //  - LoopbackServer: a cpp-httplib server (plain or TLS) on 127.0.0.1 with a free port
 //  - RawServer: a bare socket server that keeps the exact request bytes and answers as told
 //  - TestCertificate: a self-signed certificate for "localhost", made fresh per run
@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,7 +21,6 @@ namespace Engine::NetTest {
 
 // Steps frames with a short sleep between them until the request is done or wallSeconds pass.
 bool StepUntilDone(Testing::SteppedLoop& loop, const WebRequest& request, double wallSeconds = 10);
-bool StepUntil(Testing::SteppedLoop& loop, const std::function<bool()>& done, double wallSeconds = 10);
 
 // A port on 127.0.0.1 that nothing listens on.
 int ClosedPort();

@@ -12,6 +12,7 @@
 #include "engine/net/ScriptedWebTransport.h"
 #include "engine/net/WebRequest.h"
 #include "engine/tasks/Task.h"
+#include "testing/EngineContext.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedLoop.h"
 
@@ -272,11 +273,54 @@ TEST_F(WebRequestTest, EngineResetDropsPendingEndsAndRestoresTheDefaultTransport
     transport->Enqueue(Reply::Answer(200).AfterFrames(3));
     WebRequest request(WebVerb::Get, "http://backend.test/");
     SendRecorded(request);
-    PlayerLoop::Reset();
+    Engine::Testing::ResetEngine();
     EXPECT_EQ(transport->CancelledCount(), 1);
     EXPECT_NE(DefaultWebTransport(), transport);
     loop.Frames(5);
     EXPECT_TRUE(ends.empty());
+}
+
+// Keeps every done and ignores Cancel, as a transport whose transfer was already ending does:
+// the test hands the end back whenever it likes.
+class LateTransport final : public IWebTransport {
+public:
+    uint64_t Start(WebTransfer, Done done) override {
+        dones.push_back(std::move(done));
+        return dones.size();
+    }
+    void Cancel(uint64_t) override { ++cancels; }
+    std::vector<Done> dones;
+    int cancels = 0;
+};
+
+TEST_F(WebRequestTest, EndHandedBackAfterTheContextEndedReachesNothing) {
+    auto late = std::make_shared<LateTransport>();
+    WebRequest old(WebVerb::Get, "http://backend.test/old", late);
+    SendRecorded(old);
+    Engine::Testing::ResetEngine();
+    EXPECT_EQ(late->cancels, 1);
+    EXPECT_TRUE(old.IsDisposed());
+    // A worker of the old context finishes late.
+    std::thread worker([&] { late->dones.at(0)(WebResult::Answer(200, "late")); });
+    worker.join();
+    auto fresh = std::make_shared<ScriptedWebTransport>();
+    fresh->Enqueue(Reply::Answer(200, "new"));
+    WebRequest next(WebVerb::Get, "http://backend.test/new", fresh);
+    SendRecorded(next);
+    loop.Frames(3);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].Body, "new");
+}
+
+TEST_F(WebRequestTest, ScriptedTransportOfAnEndedContextLeavesTheNewContextsHooksAlone) {
+    auto old = std::make_unique<ScriptedWebTransport>();
+    Engine::Testing::ResetEngine();
+    // Enough hooks that one of them gets the handle the old transport had in its context.
+    int ticks = 0;
+    for (int i = 0; i < 64; ++i) PlayerLoop::AddHook(LoopPhase::UpdateTick, [&] { ++ticks; });
+    old.reset();
+    loop.Step();
+    EXPECT_EQ(ticks, 64);
 }
 
 Task<void> AwaitRequest(WebRequest& request, std::vector<std::string>& log) {

@@ -3,11 +3,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/reactive/Reactive.h"
+#include "testing/EngineContext.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedLoop.h"
 
@@ -267,4 +269,43 @@ TEST_F(ReactiveTest, WatchDeliversAtOnceThenOnlyChangesAtItsPointOfTheFrame) {
     loop.Frames(2);
     EXPECT_EQ(atTick, (std::vector<int>{0, 80}));  // owner gone: the watch ended
     EXPECT_EQ(atEnd, (std::vector<int>{0, 80}));
+}
+
+TEST_F(ReactiveTest, EndingTheEngineEndsTickStreamsAndWatches) {
+    int ticks = 0;
+    int reads = 0;
+    EveryUpdate().Subscribe([&](const int64_t&) { ++ticks; });
+    Subscription watch = Watch<int>(nullptr, [&] { return ++reads; }).Subscribe([](const int&) {});
+    loop.Frames(2);
+    ASSERT_EQ(ticks, 2);
+    ASSERT_EQ(reads, 3);  // the first read at once, then one per frame
+    Testing::ResetEngine();
+    loop.Frames(3);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(reads, 3);
+    watch.Dispose();  // a handle that outlived its engine is still safe to dispose
+}
+
+using ReactiveContractsDeathTest = ::testing::Test;
+
+TEST_F(ReactiveContractsDeathTest, FrameStreamsAbortWhenSubscribedOnAWorker) {
+#if !defined(BOLTWICK_CONTRACTS)
+    GTEST_SKIP() << "contract checks are compiled out in this build";
+#endif
+    struct Row {
+        const char* proves;
+        void (*call)();
+        const char* message;
+    };
+    const Row rows[] = {
+        {"a watch subscribed on a worker",
+         [] { std::thread([] { Watch<int>(nullptr, [] { return 0; }).Subscribe([](const int&) {}); }).join(); },
+         "Watch must be called on the main thread"},
+        {"the tick stream subscribed on a worker",
+         [] { std::thread([] { EveryUpdate().Subscribe([](const int64_t&) {}); }).join(); },
+         "EveryUpdate subscribe must be called on the main thread"},
+    };
+    // The child that runs a death test hears no test events, so it makes its engine itself.
+    for (const auto& row : rows)
+        EXPECT_DEATH((Engine::Testing::StartEngine(), row.call()), row.message) << row.proves;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tasks/Tasks.h"
+#include "testing/EngineContext.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedLoop.h"
 
@@ -52,6 +53,9 @@ private:
 
 class RoutineTest : public ::testing::Test {
 protected:
+    // The routines' frames point into stats: end them while it still lives.
+    void TearDown() override { Testing::EndEngine(); }
+
     Testing::SteppedLoop loop;
     Stats stats;
 };
@@ -110,6 +114,7 @@ TEST_F(RoutineTest, EndsWithoutResumingWhenItsObjectIsDeactivatedOrDestroyed) {
         if (!row.ends) {
             EXPECT_EQ(stats.ticks, 5) << row.name;
             EXPECT_TRUE(r.IsRunning()) << row.name;
+            r.Stop();  // its frame points into this row's stats
             continue;
         }
         EXPECT_FALSE(r.IsRunning()) << row.name;
@@ -245,4 +250,33 @@ TEST_F(RoutineTest, GlobalRoutinesOutliveSceneLoadsUntilStopped) {
     loop.Step();
     EXPECT_EQ(frames, 3);
     EXPECT_FALSE(r.IsRunning());
+}
+
+TEST_F(RoutineTest, EndingTheEngineEndsEveryRoutineWithoutResumingIt) {
+    struct Guard {
+        bool* gone;
+        ~Guard() { *gone = true; }
+    };
+    auto obj = SceneObject::Create("car");
+    auto* c = obj->AddComponent<Motor>(&stats);
+    Routine owned = StartRoutine(c, [c] { return c->Run(); });
+    bool globalGone = false;
+    int globalTicks = 0;
+    Routine global = GlobalRoutines::Start([&]() -> Task<void> {
+        Guard guard{&globalGone};
+        for (;;) {
+            co_await NextFrame();
+            ++globalTicks;
+        }
+    });
+    loop.Step();
+    Testing::ResetEngine();
+    EXPECT_TRUE(stats.frameGone);
+    EXPECT_TRUE(globalGone);
+    EXPECT_FALSE(owned.IsRunning());
+    EXPECT_FALSE(global.IsRunning());
+    EXPECT_EQ(GlobalRoutines::Count(), 0) << "the next engine starts with no routines";
+    loop.Frames(3);
+    EXPECT_EQ(stats.ticks, 1);
+    EXPECT_EQ(globalTicks, 1);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/Tasks.h"
+#include "testing/EngineContext.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedLoop.h"
 
@@ -129,6 +132,8 @@ TEST_F(TaskTest, DelayAddsUpTheFramesOfItsOwnClock) {
         {TimeClock::Scaled, 1.0f, 1.0f, 60},    // a long sum still lands on its frame
     };
     for (const Row& row : rows) {
+        // Each row counts its frames from a new engine.
+        Engine::Testing::ResetEngine();
         Testing::SteppedLoop fresh;
         Time::SetTimeScale(row.timeScale);
         int resumedAt = 0;
@@ -451,10 +456,68 @@ TEST_F(TaskTest, EngineResetDestroysPendingFramesWithoutResumingThem) {
         resumed = true;
     };
     Task<void> t = pending();
-    PlayerLoop::Reset();
+    Engine::Testing::ResetEngine();
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(resumed);
     EXPECT_FALSE(t.IsCompleted());
     loop.Frames(120);
     EXPECT_FALSE(resumed);
+}
+
+TEST_F(TaskTest, EndingTheEngineJoinsTheWorkersAndDropsWhatTheyHandBack) {
+    struct Guard {
+        bool* destroyed;
+        ~Guard() { *destroyed = true; }
+    };
+    std::atomic<bool> onWorker{false};
+    std::atomic<bool> postedRan{false};
+    bool destroyed = false;
+    bool resumed = false;
+    auto work = [&]() -> Task<void> {
+        Guard guard{&destroyed};
+        co_await SwitchToThreadPool();
+        onWorker = true;
+        // Still on the worker when the engine starts ending: the end waits for it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        MainThread::Post([&] { postedRan = true; });
+        co_await SwitchToMainThread();
+        resumed = true;
+    };
+    work().Forget();
+    while (!onWorker.load()) std::this_thread::yield();
+    Engine::Testing::ResetEngine();
+    EXPECT_TRUE(destroyed) << "the frame handed back to the main thread died with the others";
+    EXPECT_FALSE(resumed);
+    loop.Frames(3);
+    EXPECT_FALSE(postedRan.load()) << "a job handed back before the end never runs in the next engine";
+    EXPECT_FALSE(resumed);
+}
+
+using TasksContractsDeathTest = ::testing::Test;
+
+TEST_F(TasksContractsDeathTest, MainThreadEntryPointsAbortOnAWorker) {
+#if !defined(BOLTWICK_CONTRACTS)
+    GTEST_SKIP() << "contract checks are compiled out in this build";
+#endif
+    struct Row {
+        const char* proves;
+        void (*call)();
+        const char* message;
+    };
+    const Row rows[] = {
+        {"a global routine started on a worker",
+         [] { std::thread([] { GlobalRoutines::Start([]() -> Task<void> { co_return; }); }).join(); },
+         "StartRoutine must be called on the main thread"},
+        {"routines counted on a worker", [] { std::thread([] { GlobalRoutines::Count(); }).join(); },
+         "GlobalRoutines::Count must be called on the main thread"},
+        {"a token tied to an object on a worker",
+         [] {
+             SceneObject* obj = SceneObject::Create("o").Get();
+             std::thread([obj] { CancelOnDestroy(obj); }).join();
+         },
+         "CancelOnDestroy must be called on the main thread"},
+    };
+    // The child that runs a death test hears no test events, so it makes its engine itself.
+    for (const auto& row : rows)
+        EXPECT_DEATH((Engine::Testing::StartEngine(), row.call()), row.message) << row.proves;
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "testing/EngineContext.h"
 #include "testing/SteppedLoop.h"
 
 using namespace Engine;
@@ -254,4 +256,49 @@ TEST_F(TweenTest, RotationAndMoveToAFollowedTransform) {
     loop.Frames(2, 0.25f);
     ExpectNear(t->Position(), {0, 0, 20});
     EXPECT_LT(Quaternion::Angle(t->Rotation(), Quaternion::Euler(90, 0, 0)), 0.01f);
+}
+
+TEST_F(TweenTest, EndingTheEngineEndsEveryTweenWithoutCompletingIt) {
+    int updates = 0;
+    bool completed = false;
+    // No target: nothing but the end of the engine would stop it.
+    Tween loose = Tween::Value(nullptr, 0.0f, 1.0f, 1.0f, [&](float) { ++updates; }).SetOnComplete([&] {
+        completed = true;
+    });
+    Tween move = Tween::Move(t, {0, 0, 10}, 1.0f);
+    loop.Step(0.25f);
+    Testing::ResetEngine();
+    EXPECT_FALSE(loose.IsActive());
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+    loop.Frames(8, 0.25f);
+    EXPECT_EQ(updates, 1);
+    EXPECT_FALSE(completed);
+}
+
+using TweenContractsDeathTest = ::testing::Test;
+
+TEST_F(TweenContractsDeathTest, MainThreadEntryPointsAbortOnAWorker) {
+#if !defined(BOLTWICK_CONTRACTS)
+    GTEST_SKIP() << "contract checks are compiled out in this build";
+#endif
+    struct Row {
+        const char* proves;
+        void (*call)();
+        const char* message;
+    };
+    const Row rows[] = {
+        {"a tween started on a worker",
+         [] { std::thread([] { Tween::Value(nullptr, 0.0f, 1.0f, 1.0f, [](float) {}); }).join(); },
+         "Tween start must be called on the main thread"},
+        {"tweens cancelled by target on a worker",
+         [] {
+             SceneObject* obj = SceneObject::Create("o").Get();
+             std::thread([obj] { Tween::Cancel(obj); }).join();
+         },
+         "Tween::Cancel must be called on the main thread"},
+    };
+    // The child that runs a death test hears no test events, so it makes its engine itself.
+    for (const auto& row : rows)
+        EXPECT_DEATH((Engine::Testing::StartEngine(), row.call()), row.message) << row.proves;
 }

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "testing/EngineContext.h"
 
 using namespace Engine;
 using namespace UiTest;
@@ -98,7 +99,7 @@ TEST_F(InputTest, CursorStateIsStoredAndResetWithTheEngine) {
     Cursor::SetVisible(false);
     EXPECT_EQ(Cursor::LockState(), CursorLockMode::Locked);
     EXPECT_FALSE(Cursor::Visible());
-    PlayerLoop::Reset();
+    Engine::Testing::ResetEngine();
     EXPECT_EQ(Cursor::LockState(), CursorLockMode::None);
     EXPECT_TRUE(Cursor::Visible());
 }

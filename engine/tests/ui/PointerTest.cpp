@@ -1,5 +1,8 @@
 #include "UiTestSupport.h"
 
+#include <thread>
+
+#include "testing/EngineContext.h"
 #include "testing/LogCapture.h"
 
 using namespace Engine;
@@ -299,4 +302,66 @@ TEST_F(PointerTest, DestroyedButtonHearsNothing) {
     PointerInput::Release(ScreenCentre());
     PointerInput::Click(ScreenCentre());
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PointerTest, ANewEngineForgetsHeldInputPointersSelectionAndPendingLayouts) {
+    int clicks = 0;
+    CountingButton(canvas->transform(), "Button", clicks);
+    RectTransform* list = MakeRect(canvas->transform(), "List", {0, 300}, {100, 100});
+    auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+    loop.Step();
+    Input::SetKey(KeyCode::Space, true);
+    loop.Step();
+    ASSERT_TRUE(PointerInput::Press(ScreenCentre()));
+    EventSystem::SetSelectedGameObject(list->gameObject());
+    group->SetSpacing(4);
+    ASSERT_EQ(LayoutRebuilder::PendingCount(), 1);
+
+    Testing::ResetEngine();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(PointerInput::IsPressed());
+    EXPECT_EQ(EventSystem::CurrentSelectedGameObject(), nullptr);
+    EXPECT_EQ(LayoutRebuilder::PendingCount(), 0);
+    EXPECT_TRUE(Canvas::AllEnabled().empty());
+
+    // The new engine runs the UI's frame work exactly once per frame.
+    Canvas* fresh = MakeCanvas("Canvas");
+    int freshClicks = 0;
+    CountingButton(fresh->transform(), "Button", freshClicks);
+    loop.Step();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    Input::SetKey(KeyCode::Space, true);
+    Input::SetMouseButton(0, true);
+    Input::SetMousePosition(ScreenCentre());
+    loop.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    Input::SetMouseButton(0, false);
+    loop.Step();
+    EXPECT_EQ(freshClicks, 1);
+    EXPECT_EQ(clicks, 0);
+}
+
+using UiContractsDeathTest = ::testing::Test;
+
+TEST_F(UiContractsDeathTest, MainThreadEntryPointsAbortOnAWorker) {
+#if !defined(BOLTWICK_CONTRACTS)
+    GTEST_SKIP() << "contract checks are compiled out in this build";
+#endif
+    struct Row {
+        const char* proves;
+        void (*call)();
+        const char* message;
+    };
+    const Row rows[] = {
+        {"input injected on a worker",
+         [] { std::thread([] { Input::SetKey(KeyCode::Space, true); }).join(); },
+         "Input::SetKey must be called on the main thread"},
+        {"a pointer pressed on a worker",
+         [] { std::thread([] { PointerInput::Press(ScreenCentre()); }).join(); },
+         "PointerInput::Press must be called on the main thread"},
+        {"a layout marked on a worker",
+         [] { std::thread([] { LayoutRebuilder::MarkLayoutForRebuild(nullptr); }).join(); },
+         "LayoutRebuilder::MarkLayoutForRebuild must be called on the main thread"},
+    };
+    for (const auto& row : rows) EXPECT_DEATH(row.call(), row.message) << row.proves;
 }

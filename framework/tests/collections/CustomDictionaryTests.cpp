@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "framework/collections/CustomDictionary.h"
 #include "framework/collections/CustomDictionaryExtensions.h"
+#include "framework/collections/CustomDictionaryJson.h"
 #include "framework/collections/DictionaryExtensions.h"
 #include "testing/LogCapture.h"
 

@@ -14,6 +14,7 @@
 #include "framework/entities/Entity.h"
 #include "framework/testing/StarterScene.h"
 #include "framework/tests/TestSupport.h"
+#include "testing/EngineContext.h"
 
 using namespace Halcyra;
 using Entities::IEntity;
@@ -84,7 +85,7 @@ TEST_F(EntitiesManagerTest, WithoutCoreOrManagerNoEntityIsHandedOut) {
     EXPECT_EQ(manager->Pool().InstancesCreated(), made);
     EXPECT_EQ(manager->Registered().size(), 0u);
     // No Core at all.
-    Engine::PlayerLoop::Reset();
+    Engine::Testing::ResetEngine();
     EXPECT_EQ(Core::Instance(), nullptr);
     EXPECT_EQ(EntitiesExtensions::GetNewEntity(nullptr), nullptr);
 }

@@ -25,6 +25,7 @@
 #include "framework/tests/TestSupport.h"
 #include "framework/timers/ManagerTimers.h"
 #include "framework/timers/TimersUpdater.h"
+#include "testing/EngineContext.h"
 
 using namespace Halcyra;
 using FrameworkTesting::Lines;
@@ -283,7 +284,7 @@ TEST_F(StarterTest, GameSettingsAreProcessWideObservablesWithTheirDefaults) {
     EXPECT_EQ(heard, (std::vector<float>{0.5f, 0.25f})) << "called at once, then on changes only";
     subscription.Dispose();
 
-    Engine::PlayerLoop::Reset();
+    Engine::Testing::ResetEngine();
     EXPECT_EQ(GameSettings::MusicVolume().Value(), 0.5f) << "a fresh engine starts from the defaults";
 }
 

@@ -15,6 +15,7 @@
 #include "framework/timers/ManagerTimers.h"
 #include "framework/timers/Timer.h"
 #include "framework/timers/TimersUpdater.h"
+#include "testing/EngineContext.h"
 
 using namespace Halcyra;
 using Extensions::FrameworkExtensions;
@@ -222,7 +223,7 @@ TEST_F(TimerTest, SceneChangeDropsPendingTimersWithoutRunningThem) {
 TEST_F(TimerTest, WithoutCoreOrTimerManagerNothingIsScheduled) {
     Core::Create();
     EXPECT_EQ(Later("never", 0.0f), nullptr);
-    Engine::PlayerLoop::Reset();
+    Engine::Testing::ResetEngine();
     EXPECT_EQ(Later("never", 0.0f), nullptr);
     loop.Frames(2, kQuarter);
     EXPECT_TRUE(Take().empty());
