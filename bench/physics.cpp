@@ -1,6 +1,8 @@
 // The physics layer against bare Bullet on the same scenes:
 //  - 500 boxes falling onto a floor and settling, 1,000 fixed steps;
-//  - 100,000 ray casts against 1,000 static boxes.
+//  - 100,000 ray casts against 1,000 static boxes;
+//  - one fixed step of a street: 5,000 static props and 8 cars (compound dynamic bodies) whose
+//    poses code writes every step, with every object a root or under two levels of parents.
 // Both sides use the same Bullet configuration, so the difference is the layer's own work
 // (transform sync, contact bookkeeping, filtering, hit conversion). Target: under 25 % overhead.
 #include "bench/BenchEngine.h"
@@ -8,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -204,6 +207,195 @@ void BM_Raycast_Bullet(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast_Bullet)->Unit(benchmark::kMillisecond);
 
+// ---- a street: many still props, a few driven cars ----
+
+constexpr int kProps = 5000;
+constexpr int kCars = 8;
+constexpr float kPropSpacing = 6;
+constexpr int kPropGrid = 75;  // cells per side; those on the cars' rings stay empty
+constexpr float kRingRadius = 12;
+constexpr float kCarMass = 1200;
+constexpr float kCarHeight = 0.7f;  // wheels on the floor
+constexpr float kTurnRate = 1.0f;  // rad/s around each ring
+const Engine::Vector3 kChassis{1.8f, 0.8f, 4.0f};
+constexpr float kWheelRadius = 0.4f;
+const Engine::Vector3 kWheels[4] = {
+    {-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f}, {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
+const BoxSpec kStreetFloor{{0, -0.5f, 0}, Engine::Quaternion::Identity(), {500, 1, 500}};
+
+Engine::Vector3 RingCentre(int car) {
+    return {((car % 4) - 1.5f) * 80.0f, 0, ((car / 4) - 0.5f) * 80.0f};
+}
+
+std::vector<BoxSpec> StreetProps() {
+    std::vector<BoxSpec> out;
+    Lcg rng;
+    rng.s = 4242;
+    const float origin = -0.5f * kPropSpacing * (kPropGrid - 1);
+    for (int i = 0; i < kPropGrid * kPropGrid && static_cast<int>(out.size()) < kProps; ++i) {
+        Engine::Vector3 p{origin + (i % kPropGrid) * kPropSpacing, 0, origin + (i / kPropGrid) * kPropSpacing};
+        bool onRing = false;
+        for (int c = 0; c < kCars; ++c)
+            onRing = onRing || Engine::Vector3::Distance(p, RingCentre(c)) < kRingRadius + 5;
+        if (onRing) continue;
+        Engine::Vector3 size{rng.Range(1, 3), rng.Range(1, 3), rng.Range(1, 3)};
+        p.y = size.y * 0.5f;
+        out.push_back({p, Engine::Quaternion::Euler(0, rng.Range(0, 90), 0), size});
+    }
+    return out;
+}
+
+// Where code puts car i on its ring at step k: driving forward around it.
+void CarPose(int car, int64_t step, Engine::Vector3& pos, Engine::Quaternion& rot) {
+    float a = car * 0.8f + kTurnRate * kStep * static_cast<float>(step % 100000);
+    Engine::Vector3 c = RingCentre(car);
+    pos = {c.x + kRingRadius * std::cos(a), kCarHeight, c.z + kRingRadius * std::sin(a)};
+    rot = Engine::Quaternion::Euler(0, -a * Engine::Mathf::Rad2Deg, 0);
+}
+
+// Bare Bullet: props in the static group, cars as the layer builds them (a compound of a box
+// and four spheres), poses written and read straight on the bodies.
+struct BareStreet : BareWorld {
+    std::vector<btRigidBody*> cars;
+    std::vector<btTransform> poses;
+    int64_t step = 0;
+
+    BareStreet() {
+        AddProp(kStreetFloor);
+        for (auto& p : StreetProps()) AddProp(p);
+        for (int i = 0; i < kCars; ++i) AddCar(i);
+        poses.resize(cars.size());
+    }
+    void AddProp(const BoxSpec& b) {
+        shapes.push_back(std::make_unique<btBoxShape>(Bt(b.size) * 0.5f));
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shapes.back().get());
+        o->setWorldTransform(btTransform(Bt(b.rot), Bt(b.pos)));
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        o->forceActivationState(ISLAND_SLEEPING);
+        objects.push_back(std::move(o));
+    }
+    void AddCar(int i) {
+        auto compound = std::make_unique<btCompoundShape>(true, 5);
+        shapes.push_back(std::make_unique<btBoxShape>(Bt(kChassis) * 0.5f));
+        compound->addChildShape(btTransform::getIdentity(), shapes.back().get());
+        for (auto& w : kWheels) {
+            shapes.push_back(std::make_unique<btSphereShape>(kWheelRadius));
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), Bt(w)), shapes.back().get());
+        }
+        btVector3 inertia;
+        compound->calculateLocalInertia(kCarMass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(kCarMass, nullptr, compound.get(), inertia);
+        shapes.push_back(std::move(compound));
+        auto body = std::make_unique<btRigidBody>(info);
+        Engine::Vector3 p;
+        Engine::Quaternion q;
+        CarPose(i, 0, p, q);
+        body->setWorldTransform(btTransform(Bt(q), Bt(p)));
+        body->setDamping(0, 1.0f - std::exp(-0.05f));
+        world.addRigidBody(body.get());
+        cars.push_back(body.get());
+        objects.push_back(std::move(body));
+    }
+    void Step() {
+        ++step;
+        for (size_t i = 0; i < cars.size(); ++i) {
+            Engine::Vector3 p;
+            Engine::Quaternion q;
+            CarPose(static_cast<int>(i), step, p, q);
+            btTransform pose(Bt(q), Bt(p));
+            cars[i]->setWorldTransform(pose);
+            cars[i]->setInterpolationWorldTransform(pose);
+            cars[i]->activate(true);
+        }
+        world.stepSimulation(kStep, 0, kStep);
+        for (size_t i = 0; i < cars.size(); ++i) poses[i] = cars[i]->getWorldTransform();
+    }
+};
+
+// The same street in the engine. Parented: props in 5 districts of 10 blocks, cars under one
+// traffic root, every parent posed (moved and turned) so children convert through it.
+struct LayerStreet {
+    std::vector<Engine::Transform*> cars;
+    int64_t step = 0;
+
+    explicit LayerStreet(bool parented) {
+        MakeEngineBox(kStreetFloor, false);
+        std::vector<Engine::Transform*> blocks;
+        if (parented)
+            for (int d = 0; d < 5; ++d) {
+                auto district = Engine::SceneObject::Create("district");
+                district->transform()->SetPositionAndRotation({d * 7.0f - 14, 0.25f, 3},
+                                                              Engine::Quaternion::Euler(0, d * 17.0f, 0));
+                for (int b = 0; b < 10; ++b) {
+                    auto block = Engine::SceneObject::Create("block", district->transform());
+                    block->transform()->SetLocalPosition({b * 3.0f, -0.25f, -b * 2.0f});
+                    block->transform()->SetLocalRotation(Engine::Quaternion::Euler(0, b * -11.0f, 0));
+                    blocks.push_back(block->transform());
+                }
+            }
+        auto props = StreetProps();
+        for (size_t i = 0; i < props.size(); ++i) {
+            auto o = Engine::SceneObject::Create("prop", parented ? blocks[i % blocks.size()] : nullptr);
+            o->transform()->SetPositionAndRotation(props[i].pos, props[i].rot);
+            o->AddComponent<Engine::BoxCollider>()->SetSize(props[i].size);
+        }
+        Engine::Transform* traffic = nullptr;
+        if (parented) {
+            traffic = Engine::SceneObject::Create("traffic")->transform();
+            traffic->SetPositionAndRotation({5, 0, -3}, Engine::Quaternion::Euler(0, 30, 0));
+        }
+        for (int i = 0; i < kCars; ++i) {
+            auto car = Engine::SceneObject::Create("car", traffic);
+            Engine::Vector3 p;
+            Engine::Quaternion q;
+            CarPose(i, 0, p, q);
+            car->transform()->SetPositionAndRotation(p, q);
+            car->AddComponent<Engine::BoxCollider>()->SetSize(kChassis);
+            for (auto& w : kWheels) {
+                auto wheel = Engine::SceneObject::Create("wheel", car->transform());
+                wheel->transform()->SetLocalPosition(w);
+                wheel->AddComponent<Engine::SphereCollider>()->SetRadius(kWheelRadius);
+            }
+            car->AddComponent<Engine::Rigidbody>()->SetMass(kCarMass);
+            cars.push_back(car->transform());
+        }
+    }
+    void Step() {
+        ++step;
+        for (size_t i = 0; i < cars.size(); ++i) {
+            Engine::Vector3 p;
+            Engine::Quaternion q;
+            CarPose(static_cast<int>(i), step, p, q);
+            cars[i]->SetPositionAndRotation(p, q);
+        }
+        Engine::PlayerLoop::Step(kStep);
+    }
+};
+
+constexpr int kWarmSteps = 20;
+
+void BM_Street_Layer(benchmark::State& state) {
+    BenchEngine::FreshEngine();
+    {
+        LayerStreet street(state.range(0) != 0);
+        for (int i = 0; i < kWarmSteps; ++i) street.Step();
+        for (auto _ : state) street.Step();
+    }
+    BenchEngine::FreshEngine();
+}
+BENCHMARK(BM_Street_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Street_Bullet(benchmark::State& state) {
+    BareStreet street;
+    for (int i = 0; i < kWarmSteps; ++i) street.Step();
+    for (auto _ : state) street.Step();
+    benchmark::DoNotOptimize(street.poses.data());
+}
+BENCHMARK(BM_Street_Bullet)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,6 +403,10 @@ int main(int argc, char** argv) {
     auto times = BenchRatio::RunAll(argc, argv);
     BenchRatio::PrintRatio(times, "BM_Settle_Layer", "BM_Settle_Bullet", 1.25, "settle 500 bodies, layer / bare Bullet");
     BenchRatio::PrintRatio(times, "BM_Raycast_Layer", "BM_Raycast_Bullet", 1.25, "100,000 ray casts, layer / bare Bullet");
+    BenchRatio::PrintRatio(times, "BM_Street_Layer/0", "BM_Street_Bullet", 1.25,
+                           "street step, flat, layer / bare Bullet");
+    BenchRatio::PrintRatio(times, "BM_Street_Layer/1", "BM_Street_Bullet", 1.25,
+                           "street step, under parents, layer / bare Bullet");
     std::printf("ray hits: layer %d, bare Bullet %d\n", g_layerHits, g_bulletHits);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Property sets with one subscriber each against plain std::function calls, in the same run.
-// Target: a set that notifies one subscriber costs at most 2x storing the value and calling a
+// Target: a set that notifies one subscriber costs at most 1.5x storing the value and calling a
 // std::function with it.
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatio.h"
@@ -63,7 +63,7 @@ BENCHMARK(BM_StoreAndStdFunctionCall);
 int main(int argc, char** argv) {
     BenchEngine::FreshEngine();
     auto times = BenchRatio::RunAll(argc, argv);
-    BenchRatio::PrintRatio(times, "BM_PropertySetsOneSubscriberEach", "BM_StoreAndStdFunctionCall", 2.0,
-                           "property set / std::function call");
+    BenchRatio::PrintRatio(times, "BM_PropertySetsOneSubscriberEach", "BM_StoreAndStdFunctionCall", 1.5,
+                           "property set / store + std::function call");
     return 0;
 }

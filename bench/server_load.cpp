@@ -5,7 +5,10 @@
 //   - authenticated GETs of the profile,
 //   - 50 purchases per player, each with its own Idempotency-Key, checked afterwards: every
 //     purchase recorded once, every instance id distinct, no 5xx.
-// Targets: authenticated GETs at least half the bare rate; purchases at least half the fsync rate.
+// Each benchmark's time is the time of one request (or one write + fsync), so the ratios compare
+// like with like; run with --benchmark_repetitions=N for interleaved repetitions and medians.
+// Targets: an authenticated GET takes at most twice a bare request (at least half the bare rate);
+// a purchase at most twice an fsync (at least half the fsync rate).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <httplib.h>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchRatio.h"
 #include "engine/base/Guid.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -39,15 +43,13 @@ constexpr int GetsEach = 2000;
 
 struct LoadResult {
     double seconds = 0;
+    long requests = 0;
     double perSecond = 0;
     double p99Ms = 0;
     double maxMs = 0;
     long failures = 0;      // answers other than the expected status
     long serverErrors = 0;  // 5xx
 };
-
-// Figures kept for the comparison printed after the runs.
-double bareRate = 0, fsyncRate = 0, getRate = 0, purchaseRate = 0;
 
 std::unique_ptr<httplib::Client> NewClient(int port) {
     auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
@@ -84,6 +86,7 @@ LoadResult RunPlayers(int port, int requestsEach, Body body) {
     std::vector<double> all;
     for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
     std::sort(all.begin(), all.end());
+    r.requests = static_cast<long>(all.size());
     r.perSecond = static_cast<double>(all.size()) / r.seconds;
     r.p99Ms = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
     r.maxMs = all.empty() ? 0 : all.back();
@@ -101,8 +104,9 @@ httplib::Result Timed(std::vector<double>& latencies, F request) {
     return result;
 }
 
+// The iteration's time is the time of one request.
 void Report(benchmark::State& state, const LoadResult& r) {
-    state.SetIterationTime(r.seconds);
+    state.SetIterationTime(r.requests > 0 ? r.seconds / static_cast<double>(r.requests) : r.seconds);
     state.counters["req_per_s"] = r.perSecond;
     state.counters["p99_ms"] = r.p99Ms;
     state.counters["max_ms"] = r.maxMs;
@@ -136,12 +140,11 @@ void BM_BareRoute(benchmark::State& state) {
                                       }
                                   });
         Report(state, r);
-        bareRate = r.perSecond;
     }
     server.stop();
     listener.join();
 }
-BENCHMARK(BM_BareRoute)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRoute)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FsyncRate(benchmark::State& state) {
     const auto path = std::filesystem::temp_directory_path() / ("boltwick-fsync-" + Engine::NewGuidString());
@@ -162,14 +165,14 @@ void BM_FsyncRate(benchmark::State& state) {
             }
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        fsyncRate = Rounds / seconds;
-        state.counters["fsync_per_s"] = fsyncRate;
+        // The time of one write + fsync.
+        state.SetIterationTime(seconds / Rounds);
+        state.counters["fsync_per_s"] = Rounds / seconds;
     }
     ::close(fd);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_FsyncRate)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FsyncRate)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A server with one registered player per thread.
 struct Loaded {
@@ -230,10 +233,9 @@ void BM_AuthenticatedGets(benchmark::State& state) {
                                       }
                                   });
         Report(state, r);
-        getRate = r.perSecond;
     }
 }
-BENCHMARK(BM_AuthenticatedGets)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AuthenticatedGets)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Purchases(benchmark::State& state) {
     Loaded loaded;
@@ -262,7 +264,6 @@ void BM_Purchases(benchmark::State& state) {
                 }
             });
         Report(state, r);
-        purchaseRate = r.perSecond;
     }
     // Every purchase recorded once, under the id it answered, and no id twice.
     auto client = NewClient(loaded.server->Port());
@@ -284,21 +285,17 @@ void BM_Purchases(benchmark::State& state) {
     state.counters["players_wrong"] = static_cast<double>(wrong);
     if (wrong != 0) state.SkipWithError("purchases were lost, doubled or answered with a reused id");
 }
-BENCHMARK(BM_Purchases)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Purchases)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     BenchEngine::FreshEngine();
     Engine::Log::SetStderrEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (bareRate > 0 && getRate > 0)
-        std::printf("authenticated GETs / bare route: %.0f / %.0f req/s = %.2f (target >= 0.5)\n", getRate,
-                    bareRate, getRate / bareRate);
-    if (fsyncRate > 0 && purchaseRate > 0)
-        std::printf("purchases / fsync: %.0f req/s / %.0f fsync/s = %.2f (target >= 0.5)\n", purchaseRate,
-                    fsyncRate, purchaseRate / fsyncRate);
-    benchmark::Shutdown();
+    auto times = BenchRatio::RunAll(argc, argv);
+    BenchRatio::PrintRatio(times, "BM_AuthenticatedGets", "BM_BareRoute", 2.0,
+                           "authenticated GET / bare request (time each)");
+    BenchRatio::PrintRatio(times, "BM_Purchases", "BM_FsyncRate", 2.0,
+                           "purchase / write + fsync (time each)");
     return 0;
 }

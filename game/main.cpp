@@ -8,10 +8,8 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/base/Random.h"
 #include "engine/context/Context.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/storage/AtomicFile.h"
-#include "game/scenes/SceneTable.h"
+#include "game/Boot.h"
 
 namespace {
 
@@ -26,7 +24,6 @@ void Usage() {
 int main(int argc, char** argv) {
     // Everything the engine keeps lives in this context and ends with it.
     Engine::Context context;
-    Engine::SetMainThread();
     int64_t frames = 0;
     double seconds = 0;
     for (int i = 1; i < argc; ++i) {
@@ -77,12 +74,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Half-written files of a run that was cut off go before anything writes there again.
-    Engine::RemoveLeftoverTemporaries(Engine::Application::PersistentDataPath());
-    Engine::Log::SetLogFile(Engine::Application::PersistentDataPath() + "/log.txt");
-    Boltwick::Game::RegisterScenes();
-    Engine::SceneManager::LoadScene(0);
-    Engine::Log::Info("[Boltwick] started");
+    Boltwick::Game::Boot();
     Engine::PlayerLoop::RunRealtime(60.0f, frames, seconds);
     Engine::Log::Info("[Boltwick] stopped after " + std::to_string(Engine::Time::FrameCount()) + " frames");
     return 0;

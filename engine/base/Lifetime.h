@@ -70,25 +70,38 @@ private:
 };
 
 // The owner's side: alive from construction; End() when the owner dies but its memory stays
-// (a destroyed engine object); released when the Lifetime itself goes. Not copyable: a copy of
-// the owner is a new life and makes its own.
+// (a destroyed engine object); released when the Lifetime itself goes. The shared record is made
+// by the first Token(), so an owner nothing ever watched costs no allocation, and Alive() reads
+// the owner's own flag. Not copyable: a copy of the owner is a new life and makes its own.
 class Lifetime {
 public:
-    Lifetime() : record_(new Detail::LifeRecord) {}
+    Lifetime() = default;
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
     ~Lifetime() {
+        if (record_ == nullptr) return;
         record_->state.store(Detail::LifeRecord::Released, std::memory_order_relaxed);
         if (record_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record_;
     }
 
     // From now on every token reads as not alive. A second call changes nothing.
-    void End() { record_->state.store(Detail::LifeRecord::Ended, std::memory_order_relaxed); }
-    bool Alive() const { return record_->state.load(std::memory_order_relaxed) == Detail::LifeRecord::Alive; }
-    LifeToken Token() const { return LifeToken(record_); }
+    void End() {
+        ended_ = true;
+        if (record_ != nullptr) record_->state.store(Detail::LifeRecord::Ended, std::memory_order_relaxed);
+    }
+    bool Alive() const { return !ended_; }
+    // On the owner's thread; the token itself may then go to any thread.
+    LifeToken Token() const {
+        if (record_ == nullptr) {
+            record_ = new Detail::LifeRecord;
+            if (ended_) record_->state.store(Detail::LifeRecord::Ended, std::memory_order_relaxed);
+        }
+        return LifeToken(record_);
+    }
 
 private:
-    Detail::LifeRecord* record_;
+    mutable Detail::LifeRecord* record_ = nullptr;
+    bool ended_ = false;
 };
 
 }  // namespace Engine

@@ -11,6 +11,16 @@ namespace Engine {
 class SceneObject;
 class Transform;
 
+namespace Detail {
+// One address per component type, so a lookup by an exact type compares a key before it casts.
+template <class T>
+inline char kComponentTypeTag = 0;
+template <class T>
+constexpr const void* ComponentTypeKey() {
+    return &kComponentTypeTag<T>;
+}
+}  // namespace Detail
+
 class Component : public Object {
 public:
     Component() = default;
@@ -62,6 +72,9 @@ private:
 
     SceneObject* owner_ = nullptr;
     Cloner cloner_ = nullptr;
+    // The key of its own type, set where that type is known (adding, copying); null otherwise,
+    // and lookups then cast.
+    const void* typeKey_ = nullptr;
     int order_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

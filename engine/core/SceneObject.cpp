@@ -44,6 +44,7 @@ void Raise(const ActivationChanges& changes) {
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
     auto t = std::make_shared<Transform>();
     t->cloner_ = &Detail::CloneComponent<Transform>;
+    t->typeKey_ = Detail::ComponentTypeKey<Transform>();
     t->owner_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -71,7 +72,7 @@ Ref<SceneObject> SceneObject::Create(std::string name, Transform* parent) {
         obj->activeInHierarchy_ = scene != nullptr;
         if (scene) scene->roots_.push_back(obj);
     }
-    World::MarkOrderDirty();
+    obj->siblingKey_ = World::NextSiblingKey();
     return Ref<SceneObject>(obj.get());
 }
 
@@ -80,6 +81,8 @@ std::shared_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
 }
 
 void SceneObject::SwapTransform(std::shared_ptr<Transform> t) {
+    World::RemoveFromLists(components_[0].get());
+    t->order_ = t->ExecutionOrder();
     t->owner_ = this;
     components_[0]->owner_ = nullptr;
     transform_ = t.get();
@@ -95,6 +98,11 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<Compon
     for (auto& child : children_) child->RefreshActiveInHierarchy(now, on, off);
 }
 
+void SceneObject::SetLayer(int layer) {
+    layer_ = layer & 31;
+    transform_->MarkChanged();
+}
+
 void SceneObject::SetActive(bool active) {
     ENGINE_ASSERT_MAIN_THREAD("SceneObject::SetActive");
     if (activeSelf_ == active) return;
@@ -104,7 +112,6 @@ void SceneObject::SetActive(bool active) {
     RefreshActiveInHierarchy(parentActive, changes.on, changes.off);
     for (auto* c : changes.off)
         if (c == c->gameObject()->transform_) changes.deactivated.push_back(c->gameObject());
-    World::MarkOrderDirty();
     Raise(changes);
 }
 
@@ -135,10 +142,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     Scene* newScene = parent ? parent->scene_ : scene_;
     if (!parent && !newScene) newScene = SceneManager::SceneForNewObjects();
     parent_ = parent;
+    // The pose is now relative to another parent, even when the local values stay.
+    transform_->MarkChanged();
     if (parent)
         parent->children_.push_back(self);
     else if (newScene)
         newScene->roots_.push_back(self);
+    siblingKey_ = World::NextSiblingKey();
     if (newScene != scene_) SetSceneRecursive(newScene);
 
     if (keepWorld) {
@@ -178,6 +188,7 @@ void SceneObject::SetSiblingIndex(int index) {
     auto self = TakeFromSiblings(this);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, self);
+    for (auto& sibling : *list) sibling->siblingKey_ = World::NextSiblingKey();
     World::MarkOrderDirty();
 }
 
@@ -193,7 +204,7 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     c->owner_ = this;
     c->order_ = c->ExecutionOrder();
     components_.push_back(std::move(component));
-    World::MarkOrderDirty();
+    // Waking puts it in the callback lists at its place.
     if (activeInHierarchy_) World::Wake({c});
 }
 
@@ -205,6 +216,7 @@ void SceneObject::DontDestroyOnLoad(SceneObject* obj) {
     if (obj->scene_ == keep) return;
     auto self = TakeFromSiblings(obj);
     keep->roots_.push_back(self);
+    obj->siblingKey_ = World::NextSiblingKey();
     obj->SetSceneRecursive(keep);
     World::MarkOrderDirty();
 }
@@ -221,7 +233,6 @@ void SceneObject::RequestDestroy() {
         for (auto& child : o->children_) stack.push_back(child.get());
     }
     World::QueueDestroy(this);
-    World::MarkOrderDirty();
     World::ObjectDeactivated().Raise(this);
 }
 
@@ -240,6 +251,8 @@ std::shared_ptr<SceneObject> SceneObject::CloneTree(const SceneObject& src, Rema
             continue;
         }
         session.Map(c.get(), copy);
+        // The cloner makes the source's own type.
+        copy->typeKey_ = c->typeKey_;
         if (i == 0) {
             // The transform (or its subclass) replaces the default one.
             obj->SwapTransform(std::static_pointer_cast<Transform>(copy));
@@ -252,6 +265,7 @@ std::shared_ptr<SceneObject> SceneObject::CloneTree(const SceneObject& src, Rema
         if (child->pendingDestroy_) continue;
         auto cc = CloneTree(*child, session);
         cc->parent_ = obj.get();
+        cc->siblingKey_ = World::NextSiblingKey();
         obj->children_.push_back(std::move(cc));
     }
     return obj;
@@ -286,10 +300,10 @@ void SceneObject::PlaceNew(SceneObject* parent) {
     } else if (scene) {
         scene->roots_.push_back(self);
     }
+    siblingKey_ = World::NextSiblingKey();
     SetSceneRecursive(scene);
     std::vector<Component*> on, off;
     RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : scene != nullptr, on, off);
-    World::MarkOrderDirty();
     std::vector<Component*> wake;
     for (auto* c : on)
         if (!c->awoken_) wake.push_back(c);

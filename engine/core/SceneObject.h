@@ -1,6 +1,7 @@
 #pragma once
 // A node of a scene: name, layer, tag, active flag, parent and ordered children, components.
 // Owned by its parent or its scene (roots); templates belong to no scene and never wake.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,7 +29,8 @@ public:
     Scene* GetScene() const { return scene_; }
 
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer & 31; }
+    // Physics rereads a collider's layer when its transform is marked changed.
+    void SetLayer(int layer);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
@@ -96,6 +98,9 @@ private:
                                   std::vector<Component*>& turnedOff);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    // c as a T when it is one and not being destroyed.
+    template <class T>
+    static T* Match(Component* c);
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
@@ -104,6 +109,8 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     int layer_ = 0;
     std::string tag_ = "Untagged";
+    // Orders it among its siblings (a larger key is further on); handed out as it is appended.
+    uint64_t siblingKey_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
@@ -117,10 +124,31 @@ T* Instantiate(const T* sourceComponent, Transform* parent = nullptr);
 
 // ---- templates ----
 
+namespace Detail {
+// Components are added as their own type, so a key match is a match; static_cast must reach T.
+template <class T>
+concept KeyedComponent = std::is_base_of_v<Component, T> && requires(Component* c) {
+    static_cast<T*>(c);
+};
+}  // namespace Detail
+
+template <class T>
+T* SceneObject::Match(Component* c) {
+    if constexpr (Detail::KeyedComponent<T>) {
+        if (c->typeKey_ == Detail::ComponentTypeKey<T>())
+            return c->pendingDestroy_ ? nullptr : static_cast<T*>(c);
+        // Nothing derives from a final type: another known type is not one.
+        if constexpr (std::is_final_v<T>)
+            if (c->typeKey_ != nullptr) return nullptr;
+    }
+    auto* t = dynamic_cast<T*>(c);
+    return t && !c->pendingDestroy_ ? t : nullptr;
+}
+
 template <class T>
 T* SceneObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) return t;
+        if (T* t = Match<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -128,7 +156,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) out.push_back(t);
+        if (T* t = Match<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -136,7 +164,7 @@ template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_ && scene_ != nullptr) return;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) {
+        if (T* t = Match<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }
@@ -180,6 +208,7 @@ T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    component->typeKey_ = Detail::ComponentTypeKey<T>();
     if constexpr (std::is_copy_constructible_v<T>) component->cloner_ = &Detail::CloneComponent<T>;
     AttachComponent(std::move(component));
     return raw;
@@ -193,6 +222,7 @@ T* SceneObject::ReplaceTransform() {
     t->SetLocalRotation(transform_->LocalRotation());
     t->SetLocalScale(transform_->LocalScale());
     t->cloner_ = &Detail::CloneComponent<T>;
+    t->typeKey_ = Detail::ComponentTypeKey<T>();
     T* raw = t.get();
     SwapTransform(std::move(t));
     return raw;

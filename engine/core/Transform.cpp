@@ -11,6 +11,68 @@ Transform* ParentOf(const Transform* t) {
 }
 }  // namespace
 
+// ---- change marks ----
+
+namespace Detail {
+
+TransformWatch::~TransformWatch() { Close(); }
+
+void TransformWatch::Watch(Transform& t, const std::shared_ptr<TransformWatch>& list) {
+    if (t.watch_ == list) return;
+    Unwatch(t);
+    t.watch_ = list;
+}
+
+void TransformWatch::Unwatch(Transform& t) {
+    if (t.watch_ && t.watchSlot_ >= 0 && t.watch_->open_)
+        t.watch_->written_[static_cast<size_t>(t.watchSlot_)] = nullptr;
+    t.watch_.reset();
+    t.watchSlot_ = -1;
+}
+
+bool TransformWatch::Watches(const Transform& t) const { return t.watch_.get() == this; }
+
+void TransformWatch::Drain(std::vector<Transform*>& out) {
+    out.clear();
+    for (Transform* t : written_)
+        if (t) {
+            t->watchSlot_ = -1;
+            out.push_back(t);
+        }
+    written_.clear();
+}
+
+void TransformWatch::Close() {
+    for (Transform* t : written_)
+        if (t) t->watchSlot_ = -1;
+    written_.clear();
+    open_ = false;
+}
+
+}  // namespace Detail
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+Transform::~Transform() {
+    if (watch_) Detail::TransformWatch::Unwatch(*this);
+}
+
+void Transform::Enlist() {
+    // The list's owner has gone: forget it.
+    if (!watch_->open_) {
+        watch_.reset();
+        return;
+    }
+    watchSlot_ = static_cast<int32_t>(watch_->written_.size());
+    watch_->written_.push_back(this);
+}
+
+// ---- pose ----
+
 Vector3 Transform::Position() const {
     Transform* p = ParentOf(this);
     return p ? p->TransformPoint(localPosition_) : localPosition_;

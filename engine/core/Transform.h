@@ -1,22 +1,67 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, with the world-space
 // conversions. The hierarchy itself lives on SceneObject; the calls here forward to it.
+//
+// Change marks: every write of the pose (local or world position, rotation, Euler angles, scale,
+// and a new parent) bumps the transform's Version, and lists a watched transform once in its
+// TransformWatch, so a system that mirrors poses (physics) visits only what was written since it
+// last looked, and expands each entry to the watched part of its subtree itself. Both cost O(1)
+// per write whatever the depth of the hierarchy.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/base/Math.h"
 
 namespace Engine {
 
+class Transform;
+
+namespace Detail {
+
+// Engine-internal: the transforms one system watches, each listed once at its first write since
+// the system last drained the list. A transform is in at most one list; its children are not
+// listed when it moves (the system walks down from it). Main thread only.
+class TransformWatch {
+public:
+    TransformWatch() = default;
+    TransformWatch(const TransformWatch&) = delete;
+    TransformWatch& operator=(const TransformWatch&) = delete;
+    ~TransformWatch();
+
+    // From now on t's writes are listed here; a list t was in before forgets it.
+    static void Watch(Transform& t, const std::shared_ptr<TransformWatch>& list);
+    static void Unwatch(Transform& t);
+    bool Watches(const Transform& t) const;
+    // Hands over the transforms written since the last drain, each once, in the order of their
+    // first write; transforms destroyed or unwatched meanwhile are left out.
+    void Drain(std::vector<Transform*>& out);
+    // The owner is going away: nothing is listed any more, and the transforms drop the list at
+    // their next write.
+    void Close();
+
+private:
+    friend class Engine::Transform;
+    std::vector<Transform*> written_;
+    bool open_ = true;
+};
+
+}  // namespace Detail
+
 class Transform : public Component {
 public:
     Transform() = default;
-    Transform(const Transform&) = default;
+    // A copy has the same local pose, version 0 and no watch.
+    Transform(const Transform& other);
+    ~Transform() override;
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; Changed(); }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; Written(); }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; Changed(); }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; Written(); }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; Changed(); }
+    void SetLocalScale(Vector3 s) { localScale_ = s; Written(); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -63,14 +108,35 @@ public:
     Transform* Root() const;
     bool IsChildOf(const Transform* parent) const;
 
+    // Counts the writes of this transform's own pose, scale and parent (wrapping); a moved
+    // ancestor does not change it. Equal values mean nothing wrote this transform in between.
+    uint32_t Version() const { return version_; }
+    // Marks the pose as written without changing a value or telling subclasses: for changes to
+    // what the pose is relative to (SetParent calls it, whether or not the world pose is kept).
+    void MarkChanged() { Mark(); }
+
 protected:
-    // Lets subclasses (rect transforms, physics sync) know the pose changed.
+    // Lets subclasses (rect transforms) know the pose changed.
     virtual void Changed() {}
 
 private:
+    friend class Detail::TransformWatch;
+    void Mark() {
+        ++version_;
+        if (watch_ && watchSlot_ < 0) Enlist();
+    }
+    void Written() {
+        Mark();
+        Changed();
+    }
+    void Enlist();
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
+    uint32_t version_ = 0;
+    int32_t watchSlot_ = -1;  // index in watch_'s list while listed there
+    std::shared_ptr<Detail::TransformWatch> watch_;
 };
 
 }  // namespace Engine

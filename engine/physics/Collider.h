@@ -37,7 +37,9 @@ public:
     // The body this collider moves with: on its object or the nearest active ancestor; null when static.
     Rigidbody* AttachedRigidbody() const;
 
-    // The object's layer (0-31); tags are read from the object (Component::Tag).
+    // The object's layer (0-31); tags are read from the object (Component::Tag). The world takes
+    // a new layer when the collider is placed, when its transform or one above it is written, and
+    // at every step for colliders on a body that moved; setting a layer marks no transform.
     int Layer() const;
 
     // Index of the ground material builders give this surface (wheels read it); 0 by default.

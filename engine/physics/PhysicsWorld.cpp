@@ -112,6 +112,16 @@ int Depth(const SceneObject* o) {
     return d;
 }
 
+int32_t ParentId(const SceneObject* o) { return o->Parent() ? o->Parent()->GetInstanceID() : 0; }
+
+// Records in registration order, the order the world has always made its changes in. Lists
+// filled by write-backs come in that order already.
+template <class Rec>
+void SortBySerial(std::vector<Rec*>& recs) {
+    auto bySerial = [](const Rec* a, const Rec* b) { return a->serial < b->serial; };
+    if (!std::is_sorted(recs.begin(), recs.end(), bySerial)) std::sort(recs.begin(), recs.end(), bySerial);
+}
+
 }  // namespace
 
 // ---- life ----
@@ -132,6 +142,7 @@ uint64_t PhysicsWorld::Epoch() { return g_epoch; }
 
 PhysicsWorld::PhysicsWorld() {
     ++g_epoch;
+    watch_ = std::make_shared<Detail::TransformWatch>();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -149,6 +160,8 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    // Transforms that outlive the world forget its list at their next write.
+    watch_->Close();
     for (auto& j : joints_) DropJointConstraint(*j);
     for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i) {
         btCollisionObject* o = world_->getCollisionObjectArray()[i];
@@ -176,13 +189,18 @@ JointRec* PhysicsWorld::Rec(const HingeJoint* j) const {
 void PhysicsWorld::AddCollider(Collider* c) {
     if (Rec(c)) return;
     auto rec = std::make_unique<ColliderRec>();
-    rec->collider = c;
-    rec->id = c->GetInstanceID();
-    rec->serial = nextSerial_++;
+    ColliderRec& r = *rec;
+    r.collider = c;
+    r.owner = c->gameObject();
+    r.id = c->GetInstanceID();
+    r.serial = nextSerial_++;
+    r.slot = colliders_.size();
     c->rec_ = rec.get();
     c->recEpoch_ = g_epoch;
     colliders_.push_back(std::move(rec));
-    structDirty_ = true;
+    RecsOf(r.owner).colliders.push_back(&r);
+    WatchUp(r.owner);
+    QueuePlace(r);
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
@@ -190,16 +208,28 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     if (!r) return;
     Unplace(*r);
     PurgePairs(r->id);
+    if (r->queuedPlace) std::erase(toPlace_, r);
+    std::erase(posed_, r);
+    std::erase(seen_, r);
+    if (auto it = objects_.find(r->owner); it != objects_.end()) {
+        std::erase(it->second.colliders, r);
+        DropRecs(r->owner);
+    }
     c->rec_ = nullptr;
-    auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](auto& p) { return p.get() == r; });
-    if (it != colliders_.end()) colliders_.erase(it);
+    // Left as a gap and squeezed out now and then, so unloading many colliders stays linear.
+    colliders_[r->slot].reset();
+    if (++removedColliders_ * 2 > colliders_.size()) {
+        std::erase(colliders_, nullptr);
+        for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
+        removedColliders_ = 0;
+    }
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
     if (ColliderRec* r = Rec(c)) {
         r->shapeDirty = true;
         r->placeDirty = true;
-        structDirty_ = true;
+        QueuePlace(*r);
     }
 }
 
@@ -207,6 +237,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (Rec(rb)) return;
     auto b = std::make_unique<BodyRec>();
     b->rb = rb;
+    b->owner = rb->gameObject();
     b->id = rb->GetInstanceID();
     b->serial = nextSerial_++;
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass_, 1e-7f), nullptr, &b->empty, btVector3(1, 1, 1));
@@ -221,15 +252,24 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->body->setInterpolationWorldTransform(pose);
     b->body->setLinearVelocity(ToBt(rb->velocity_));
     b->body->setAngularVelocity(ToBt(rb->angularVelocity_));
-    if (!bodyByObject_.emplace(rb->gameObject(), b.get()).second)
+    ObjectRecs& recs = RecsOf(b->owner);
+    if (!recs.bodies.empty())
         Log::Warning(fmt::format("[Physics] '{}' has more than one rigid body; its colliders follow the first",
                                  PathOf(rb)));
+    recs.bodies.push_back(b.get());
     rb->rec_ = b.get();
     rb->recEpoch_ = g_epoch;
+    BodyRec& added = *b;
     bodies_.push_back(std::move(b));
+    WatchUp(added.owner);
     // Colliders below it may now belong to it.
-    for (auto& c : colliders_) c->placeDirty = true;
-    structDirty_ = true;
+    ForTree(added.owner, [this](ObjectRecs& below) {
+        for (ColliderRec* c : below.colliders) {
+            c->placeDirty = true;
+            QueuePlace(*c);
+        }
+    });
+    QueueRebuild(added);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
@@ -238,13 +278,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     // Keep the last velocities for when the body comes back.
     rb->velocity_ = FromBt(b->body->getLinearVelocity());
     rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
-    for (auto& c : colliders_) {
-        if (c->body != b) continue;
+    const std::vector<ColliderRec*> attached = b->attached;
+    for (ColliderRec* c : attached) {
         if (c->placement == Placement::Satellite) Unplace(*c);
         c->placement = Placement::None;
-        c->body = nullptr;
+        SetBody(*c, nullptr);
         c->childIndex = -1;
         c->placeDirty = true;
+        QueuePlace(*c);
     }
     b->children.clear();
     if (b->inWorld) WakeAround(*b->body);
@@ -254,30 +295,33 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
             DropJointConstraint(*j);
             j->dirty = true;
         }
-    auto m = bodyByObject_.find(rb->gameObject());
-    if (m != bodyByObject_.end() && m->second == b) {
-        bodyByObject_.erase(m);
-        for (auto& other : bodies_)
-            if (other.get() != b && other->rb->gameObject() == rb->gameObject()) {
-                bodyByObject_.emplace(rb->gameObject(), other.get());
-                break;
-            }
+    // Colliders below it may now belong to a body above it, or to none.
+    ForTree(b->owner, [this](ObjectRecs& below) {
+        for (ColliderRec* c : below.colliders) {
+            c->placeDirty = true;
+            QueuePlace(*c);
+        }
+    });
+    if (b->queuedRebuild) std::erase(toRebuild_, b);
+    std::erase(moved_, b);
+    if (auto m = objects_.find(b->owner); m != objects_.end()) {
+        std::erase(m->second.bodies, b);
+        DropRecs(b->owner);
     }
     rb->rec_ = nullptr;
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& p) { return p.get() == b; });
     if (it != bodies_.end()) bodies_.erase(it);
-    for (auto& c : colliders_) c->placeDirty = true;
-    structDirty_ = true;
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody* rb) {
     BodyRec* b = Rec(rb);
     if (!b) return;
-    b->dirty = true;
+    QueueRebuild(*b);
     // A mesh's placement depends on whether its body is kinematic.
-    for (auto& c : colliders_)
-        if (c->body == b) c->placeDirty = true;
-    structDirty_ = true;
+    for (ColliderRec* c : b->attached) {
+        c->placeDirty = true;
+        QueuePlace(*c);
+    }
 }
 
 void PhysicsWorld::AddJoint(HingeJoint* j) {
@@ -328,8 +372,107 @@ float PhysicsWorld::JointAngle(const JointRec& j) const {
 
 BodyRec* PhysicsWorld::FindBody(SceneObject* obj) const {
     for (SceneObject* o = obj; o; o = o->Parent())
-        if (auto it = bodyByObject_.find(o); it != bodyByObject_.end()) return it->second;
+        if (BodyRec* b = BodyOn(o)) return b;
     return nullptr;
+}
+
+BodyRec* PhysicsWorld::BodyOn(const SceneObject* obj) const {
+    auto it = objects_.find(obj);
+    return it != objects_.end() && !it->second.bodies.empty() ? it->second.bodies.front() : nullptr;
+}
+
+ObjectRecs& PhysicsWorld::RecsOf(SceneObject* obj) {
+    auto [it, made] = objects_.try_emplace(obj);
+    if (made) {
+        it->second.scale = obj->transform()->LocalScale();
+        it->second.parentId = ParentId(obj);
+    }
+    return it->second;
+}
+
+void PhysicsWorld::DropRecs(SceneObject* obj) {
+    auto it = objects_.find(obj);
+    if (it != objects_.end() && it->second.bodies.empty() && it->second.colliders.empty()) objects_.erase(it);
+}
+
+void PhysicsWorld::SetBody(ColliderRec& r, BodyRec* b) {
+    if (r.body == b) return;
+    if (r.body) std::erase(r.body->attached, &r);
+    r.body = b;
+    if (b) b->attached.push_back(&r);
+}
+
+void PhysicsWorld::QueuePlace(ColliderRec& r) {
+    structDirty_ = true;
+    if (r.queuedPlace) return;
+    r.queuedPlace = true;
+    toPlace_.push_back(&r);
+}
+
+void PhysicsWorld::QueueRebuild(BodyRec& b) {
+    b.dirty = true;
+    structDirty_ = true;
+    if (b.queuedRebuild) return;
+    b.queuedRebuild = true;
+    toRebuild_.push_back(&b);
+}
+
+void PhysicsWorld::QueuePose(ColliderRec& r) {
+    if (r.poseDirty) return;
+    r.poseDirty = true;
+    posed_.push_back(&r);
+}
+
+// ---- watching transforms ----
+
+bool PhysicsWorld::Watched(const SceneObject* obj) const { return watch_->Watches(*obj->transform()); }
+
+void PhysicsWorld::WatchUp(SceneObject* obj) {
+    for (SceneObject* x = obj; x; x = x->Parent()) {
+        if (Watched(x)) {
+            // Everything above a watched transform is watched (a new parent is put right when
+            // the reparented transform is next observed).
+            if (x != obj) return;
+            continue;
+        }
+        Detail::TransformWatch::Watch(*x->transform(), watch_);
+    }
+}
+
+template <class F>
+void PhysicsWorld::ForTree(SceneObject* obj, F&& f) {
+    if (auto it = objects_.find(obj); it != objects_.end()) f(it->second);
+    for (auto& child : obj->Children())
+        if (Watched(child.get())) ForTree(child.get(), f);
+}
+
+bool PhysicsWorld::VisitWritten(SceneObject* obj, ObjectRecs* recs, bool bodiesOnly) {
+    if (recs) {
+        for (BodyRec* b : recs->bodies)
+            if (b->seenStamp != observeStamp_) {
+                b->seenStamp = observeStamp_;
+                moved_.push_back(b);
+            }
+        if (!bodiesOnly)
+            for (ColliderRec* r : recs->colliders)
+                if (r->seenStamp != observeStamp_) {
+                    r->seenStamp = observeStamp_;
+                    seen_.push_back(r);
+                }
+    }
+    bool found = recs != nullptr;
+    for (auto& child : obj->Children()) {
+        if (!Watched(child.get())) continue;
+        auto it = objects_.find(child.get());
+        found = VisitWritten(child.get(), it != objects_.end() ? &it->second : nullptr, bodiesOnly) || found;
+    }
+    return found;
+}
+
+void PhysicsWorld::Unwatch(SceneObject* obj) {
+    for (auto& child : obj->Children())
+        if (Watched(child.get())) Unwatch(child.get());
+    Detail::TransformWatch::Unwatch(*obj->transform());
 }
 
 // ---- observing transforms ----
@@ -342,8 +485,7 @@ PhysicsWorld::Seen PhysicsWorld::See(const ColliderRec& r) const {
     Vector3 bodyScale = Vector3::One();
     SceneObject* o = r.collider->gameObject();
     for (SceneObject* x = o; x; x = x->Parent()) {
-        if (!s.body)
-            if (auto it = bodyByObject_.find(x); it != bodyByObject_.end()) s.body = it->second;
+        if (!s.body) s.body = BodyOn(x);
         Transform* t = x->transform();
         Vector3 ls = t->LocalScale();
         if (!s.body) {
@@ -369,38 +511,63 @@ void PhysicsWorld::TakeSeen(ColliderRec& r, const Seen& s) {
 }
 
 void PhysicsWorld::Observe() {
-    for (auto& up : colliders_) {
-        ColliderRec& r = *up;
+    watch_->Drain(written_);
+    if (written_.empty()) return;
+    ++observeStamp_;
+    for (Transform* t : written_) {
+        SceneObject* o = t->gameObject();
+        // Skipped: a transform swapped out, or one unwatched above (nothing below it).
+        if (!o || o->transform() != t || !watch_->Watches(*t)) continue;
+        WatchUp(o);
+        bool poseOnly = false;
+        ObjectRecs* recs = nullptr;
+        if (auto it = objects_.find(o); it != objects_.end()) {
+            recs = &it->second;
+            const int32_t parent = ParentId(o);
+            const Vector3 scale = t->LocalScale();
+            // A body's own object moved or turned: the colliders below keep their frames in it.
+            poseOnly = !recs->bodies.empty() && recs->parentId == parent && recs->scale == scale;
+            recs->parentId = parent;
+            recs->scale = scale;
+        }
+        if (!VisitWritten(o, recs, poseOnly)) Unwatch(o);
+    }
+    SortBySerial(seen_);
+    for (ColliderRec* rp : seen_) {
+        ColliderRec& r = *rp;
         if (r.placeDirty || r.shapeDirty) continue;  // placed afresh by Flush
         Seen s = See(r);
         if (s.body != r.body || !(s.scale == r.scale)) {
             r.placeDirty = true;
             r.shapeDirty = r.shapeDirty || !(s.scale == r.scale);
-            structDirty_ = true;
+            QueuePlace(r);
             continue;
         }
         ApplySeen(r, s);
     }
+    seen_.clear();
+    // Setting a layer marks no transform: the colliders of bodies that moved look at theirs.
+    for (BodyRec* b : moved_)
+        for (ColliderRec* c : b->attached)
+            if (c->seenStamp != observeStamp_ && !c->placeDirty) ApplyLayer(*c, c->owner->Layer());
+}
+
+void PhysicsWorld::ApplyLayer(ColliderRec& r, int layer) {
+    if (layer == r.layer) return;
+    r.layer = layer;
+    if (r.placement == Placement::Child)
+        QueueRebuild(*r.body);
+    else if (r.placement == Placement::Static || r.placement == Placement::Satellite)
+        ReAdd(r);
 }
 
 void PhysicsWorld::ApplySeen(ColliderRec& r, const Seen& s) {
-    if (s.layer != r.layer) {
-        r.layer = s.layer;
-        if (r.placement == Placement::Child) {
-            r.body->dirty = true;
-            structDirty_ = true;
-        } else if (r.placement == Placement::Static || r.placement == Placement::Satellite) {
-            ReAdd(r);
-        }
-    }
+    ApplyLayer(r, s.layer);
     if (s.pos == r.framePos && s.rot == r.frameRot) return;
     TakeSeen(r, s);
-    r.poseDirty = true;
+    QueuePose(r);
     // A body that uses this collider's shape directly needs a compound once it is offset.
-    if (r.placement == Placement::Child && r.body && !r.body->compound) {
-        r.body->dirty = true;
-        structDirty_ = true;
-    }
+    if (r.placement == Placement::Child && r.body && !r.body->compound) QueueRebuild(*r.body);
 }
 
 void PhysicsWorld::UpdateTag(ObjectTag& tag) {
@@ -420,17 +587,27 @@ bool PhysicsWorld::PairAllowed(const ObjectTag& a, const ObjectTag& b) const {
 
 void PhysicsWorld::Flush() {
     if (!structDirty_) return;
-    structDirty_ = false;
     if (refilterAll_) {
         refilterAll_ = false;
         for (auto& c : colliders_)
-            if (c->placement == Placement::Static || c->placement == Placement::Satellite) ReAdd(*c);
-        for (auto& b : bodies_) b->dirty = true;
+            if (c && (c->placement == Placement::Static || c->placement == Placement::Satellite)) ReAdd(*c);
+        for (auto& b : bodies_) QueueRebuild(*b);
     }
-    for (auto& c : colliders_)
+    // Taken out first: a log listener woken by a placement may add colliders.
+    std::vector<ColliderRec*> places;
+    places.swap(toPlace_);
+    SortBySerial(places);
+    for (ColliderRec* c : places) {
+        c->queuedPlace = false;
         if (c->placeDirty || c->shapeDirty) Place(*c);
-    for (auto& b : bodies_)
+    }
+    SortBySerial(toRebuild_);
+    for (BodyRec* b : toRebuild_) {
+        b->queuedRebuild = false;
         if (b->dirty) RebuildBody(*b);
+    }
+    toRebuild_.clear();
+    structDirty_ = !toPlace_.empty();
 }
 
 void PhysicsWorld::ReAdd(ColliderRec& r) {
@@ -475,7 +652,7 @@ void PhysicsWorld::Unplace(ColliderRec& r) {
             break;
     }
     r.placement = Placement::None;
-    r.body = nullptr;
+    SetBody(r, nullptr);
     r.childIndex = -1;
     r.poseDirty = false;
     r.placeDirty = true;
@@ -509,14 +686,14 @@ void PhysicsWorld::Place(ColliderRec& r) {
                 PathOf(&c)));
         r.warnedNonConvex = true;
         r.placement = Placement::Ignored;
-        r.body = body;
+        SetBody(r, body);
         TakeSeen(r, s);
         return;
     }
     r.warnedNonConvex = false;
     TakeSeen(r, s);
     BuildShape(r);
-    r.body = body;
+    SetBody(r, body);
     if (!r.shape) return;  // nothing to simulate (an empty mesh)
 
     switch (want) {
@@ -684,8 +861,7 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyRec& b) {
         world_->removeRigidBody(b.body.get());
         b.inWorld = false;
     }
-    b.dirty = true;
-    structDirty_ = true;
+    QueueRebuild(b);
 }
 
 void PhysicsWorld::RebuildBody(BodyRec& b) {
@@ -771,8 +947,7 @@ void PhysicsWorld::RebuildJoint(JointRec& j) {
     j.dirty = false;
     HingeJoint& hj = *j.joint;
     SceneObject* o = hj.gameObject();
-    auto it = bodyByObject_.find(o);
-    BodyRec* own = it != bodyByObject_.end() ? it->second : nullptr;
+    BodyRec* own = BodyOn(o);
     if (!own) {
         if (!j.warned)
             Log::Warning(fmt::format("[Physics] hinge joint on '{}' needs an active rigid body on its object", PathOf(&hj)));
@@ -848,8 +1023,12 @@ void PhysicsWorld::UpdateSatellite(ColliderRec& r, bool teleport) {
 }
 
 void PhysicsWorld::PushPoses() {
-    for (auto& up : bodies_) {
-        BodyRec& b = *up;
+    SortBySerial(moved_);
+    for (BodyRec* bp : moved_) {
+        BodyRec& b = *bp;
+        // Its satellites follow whatever moved it (Rigidbody::SetPosition moves only the body).
+        for (ColliderRec* c : b.attached)
+            if (c->placement == Placement::Satellite) QueuePose(*c);
         Transform* t = b.rb->transform();
         Vector3 pos = t->Position();
         Quaternion rot = t->Rotation();
@@ -865,15 +1044,16 @@ void PhysicsWorld::PushPoses() {
         }
         aabbsStale_ = true;
     }
-    for (auto& up : colliders_) {
-        ColliderRec& r = *up;
+    moved_.clear();
+    SortBySerial(posed_);
+    for (ColliderRec* rp : posed_) {
+        ColliderRec& r = *rp;
+        if (!r.poseDirty) continue;
+        r.poseDirty = false;
         if (r.placement == Placement::Satellite) {
             UpdateSatellite(r, false);
             aabbsStale_ = true;
-        }
-        if (!r.poseDirty) continue;
-        r.poseDirty = false;
-        if (r.placement == Placement::Static && r.object) {
+        } else if (r.placement == Placement::Static && r.object) {
             WakeAround(*r.object);
             r.object->setWorldTransform(r.shapeFrame);
             world_->updateSingleAabb(r.object.get());
@@ -884,6 +1064,7 @@ void PhysicsWorld::PushPoses() {
             aabbsStale_ = true;
         }
     }
+    posed_.clear();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -939,8 +1120,11 @@ void PhysicsWorld::Step(float dt) {
             Object::Destroy(j->joint);
         }
     WriteBack();
-    for (auto& up : colliders_)
-        if (up->placement == Placement::Satellite && up->body && !up->body->kinematic) UpdateSatellite(*up, true);
+    // Only bodies that took part in the step can have moved.
+    for (auto& b : bodies_)
+        if (!b->kinematic && (b->activeBeforeStep || b->body->isActive()))
+            for (ColliderRec* c : b->attached)
+                if (c->placement == Placement::Satellite) UpdateSatellite(*c, true);
     aabbsStale_ = true;
     GatherContacts();
     Deliver();

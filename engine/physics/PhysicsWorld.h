@@ -11,6 +11,10 @@
 //  - a collider without a body is a static collision object.
 // Every collision object's user pointer is an ObjectTag; every collider shape's user pointer is
 // its ColliderRec, which resolves compound children in contacts and queries.
+//
+// Transform sync: the world watches the transforms of objects with a body or collider and of
+// their ancestors (Detail::TransformWatch). A step visits only the transforms written since the
+// last one, with their watched subtrees, so still objects, static or sleeping, cost nothing.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -25,6 +29,10 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+
+namespace Engine::Detail {
+class TransformWatch;
+}  // namespace Engine::Detail
 
 namespace Engine::PhysicsDetail {
 
@@ -56,13 +64,17 @@ struct MeshData {
 
 struct ColliderRec {
     Collider* collider = nullptr;
+    SceneObject* owner = nullptr;  // a component never changes objects
     int32_t id = 0;
     uint64_t serial = 0;
+    size_t slot = 0;  // index in colliders_
     Placement placement = Placement::None;
     BodyRec* body = nullptr;
     bool placeDirty = true;
     bool shapeDirty = true;
-    bool poseDirty = false;
+    bool poseDirty = false;  // listed in posed_ while set
+    bool queuedPlace = false;  // listed in toPlace_
+    uint32_t seenStamp = 0;    // the observation that last listed it
     bool warnedNonConvex = false;
     // What the last observation saw (frame: relative to the body object, or world when static).
     Vector3 framePos;
@@ -84,20 +96,33 @@ struct ColliderRec {
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
+    SceneObject* owner = nullptr;
     int32_t id = 0;
     uint64_t serial = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
-    std::vector<ColliderRec*> children;
+    std::vector<ColliderRec*> children;  // compound children, by serial
+    std::vector<ColliderRec*> attached;  // every collider whose body this is, any placement
     ObjectTag tag;
     bool inWorld = false;
-    bool dirty = true;
+    bool dirty = true;  // listed in toRebuild_ while set
+    bool queuedRebuild = false;
+    uint32_t seenStamp = 0;
     bool kinematic = false;
     bool activeBeforeStep = false;
     Vector3 cachedPos;  // the transform pose at the last sync
     Quaternion cachedRot;
     Vector3 preVelocity;
+};
+
+// What the world keeps per object that carries bodies or colliders.
+struct ObjectRecs {
+    std::vector<BodyRec*> bodies;  // registration order; the first one is the object's body
+    std::vector<ColliderRec*> colliders;
+    // The local scale and parent when the object's transform was last looked at.
+    Vector3 scale = Vector3::One();
+    int32_t parentId = 0;
 };
 
 struct JointRec {
@@ -203,6 +228,24 @@ public:
 
 private:
     BodyRec* FindBody(SceneObject* obj) const;
+    BodyRec* BodyOn(const SceneObject* obj) const;
+    ObjectRecs& RecsOf(SceneObject* obj);
+    void DropRecs(SceneObject* obj);
+    // Watches obj's transform and those above it, up to the first one already watched.
+    void WatchUp(SceneObject* obj);
+    bool Watched(const SceneObject* obj) const;
+    // Calls f on the records of obj and of every watched object below it.
+    template <class F>
+    void ForTree(SceneObject* obj, F&& f);
+    // Lists what a write of obj's transform may have moved (recs: obj's own, if any); false
+    // when no record is at or below obj.
+    bool VisitWritten(SceneObject* obj, ObjectRecs* recs, bool bodiesOnly);
+    void Unwatch(SceneObject* obj);
+    void QueuePlace(ColliderRec& r);
+    void QueueRebuild(BodyRec& b);
+    void QueuePose(ColliderRec& r);
+    void SetBody(ColliderRec& r, BodyRec* b);
+    void ApplyLayer(ColliderRec& r, int layer);
     void Observe();
     void Flush();
     void PushPoses();
@@ -248,11 +291,22 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-    std::vector<std::unique_ptr<ColliderRec>> colliders_;  // registration order
+    std::vector<std::unique_ptr<ColliderRec>> colliders_;  // registration order; null where removed
+    size_t removedColliders_ = 0;
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<std::unique_ptr<JointRec>> joints_;
-    std::unordered_map<const SceneObject*, BodyRec*> bodyByObject_;
+    std::unordered_map<const SceneObject*, ObjectRecs> objects_;
     uint64_t nextSerial_ = 1;
+
+    // Transform sync, and the work lists it fills (each entry flagged on its record).
+    std::shared_ptr<Detail::TransformWatch> watch_;
+    std::vector<Transform*> written_;
+    uint32_t observeStamp_ = 0;
+    std::vector<ColliderRec*> seen_;       // to observe this step
+    std::vector<BodyRec*> moved_;          // transform chain written: pose compared this step
+    std::vector<ColliderRec*> posed_;      // poseDirty
+    std::vector<ColliderRec*> toPlace_;    // queuedPlace
+    std::vector<BodyRec*> toRebuild_;      // queuedRebuild
     bool structDirty_ = false;
     bool refilterAll_ = false;
     bool aabbsStale_ = false;

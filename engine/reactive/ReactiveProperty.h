@@ -8,14 +8,6 @@
 
 namespace Engine {
 
-namespace Detail {
-template <class T>
-struct PropertyCore final : ObserverList<T> {
-    explicit PropertyCore(T v) : value(std::move(v)) {}
-    T value;
-};
-}  // namespace Detail
-
 // Subscribe calls at once with the current value, then after every change. Setting a value equal
 // to the current one (==; identity for pointers) notifies nobody; a different value is stored
 // first, then every subscriber is called synchronously in subscription order. A subscriber added
@@ -23,25 +15,30 @@ struct PropertyCore final : ObserverList<T> {
 // made inside a subscriber notifies at once, nested. Main thread.
 template <class T>
 class ReactiveProperty {
+    // The value lives in the subscriber list's block, beside the first subscriber.
+    using Core = Detail::ObserverList<T, T>;
+
 public:
     // Starts with T{} / initial; nothing is notified.
     ReactiveProperty() : ReactiveProperty(T{}) {}
-    explicit ReactiveProperty(T initial) : core_(std::make_shared<Detail::PropertyCore<T>>(std::move(initial))) {}
+    explicit ReactiveProperty(T initial) : core_(Core::Make(std::move(initial))) {}
     ReactiveProperty(const ReactiveProperty&) = delete;
     ReactiveProperty& operator=(const ReactiveProperty&) = delete;
-    ~ReactiveProperty() { Detail::ObserverList<T>::Release(std::move(core_)); }
+    ~ReactiveProperty() { Core::EndOwner(core_); }
 
-    const T& Value() const { return core_->value; }
+    const T& Value() const { return core_->slot; }
     // Equal (==): nothing. Otherwise stores it, then notifies every subscriber before returning.
     void SetValue(const T& value) {
-        if (core_->value == value) return;
-        core_->value = value;
-        core_->Notify(core_->value);
+        Core& c = *core_;
+        if (c.slot == value) return;
+        c.slot = value;
+        c.Notify(c.slot);
     }
     void SetValue(T&& value) {
-        if (core_->value == value) return;
-        core_->value = std::move(value);
-        core_->Notify(core_->value);
+        Core& c = *core_;
+        if (c.slot == value) return;
+        c.slot = std::move(value);
+        c.Notify(c.slot);
     }
 
     // Calls fn with the current value before returning (its exceptions are logged).
@@ -51,24 +48,22 @@ public:
 
     // A subscribe-only view (with the same first call); it does not keep the property alive.
     Observable<T> AsObservable() const {
-        std::weak_ptr<Detail::PropertyCore<T>> weak = core_;
-        return Observable<T>([weak](std::function<void(const T&)> fn) {
-            auto core = weak.lock();
-            return core ? SubscribeCore(core, std::move(fn)) : Subscription();
+        return Observable<T>([ref = Detail::ListRef<Core>(core_)](std::function<void(const T&)> fn) {
+            Core* core = ref.Get();
+            return core->OwnerGone() ? Subscription() : SubscribeCore(core, std::move(fn));
         });
     }
 
 private:
-    static Subscription SubscribeCore(const std::shared_ptr<Detail::PropertyCore<T>>& core,
-                                      std::function<void(const T&)> fn) {
+    static Subscription SubscribeCore(Core* core, std::function<void(const T&)> fn) {
         const uint32_t id = core->Add(std::move(fn));
-        Subscription sub(std::make_shared<Detail::ObserverSubscription<T>>(core, id));
+        Subscription sub(std::make_shared<Detail::ObserverSubscription<Core>>(core, id));
         // Added first, so a set made inside this first call reaches it too.
-        core->CallOne(id, core->value);
+        core->CallOne(id, core->slot);
         return sub;
     }
 
-    std::shared_ptr<Detail::PropertyCore<T>> core_;
+    Core* core_;
 };
 
 }  // namespace Engine

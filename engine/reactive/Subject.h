@@ -7,6 +7,7 @@
 // Engine::Signal is not used here: a signal still calls a handler removed during its raise and
 // copies its list at every raise; subscriptions must not be called after their disposal, and a
 // notification must not allocate.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,23 +27,46 @@ struct Unit {
 
 namespace Detail {
 
-// Keeps a list alive while a notification on it is still running (its owner went away inside a
-// subscriber); dropped when the outermost notification returns. Main thread.
-void KeepUntilSettled(std::shared_ptr<void> list);
-void ReleaseKept(const void* list);
+// No value slot: the list of a subject.
+struct NoValue {};
 
-// The first subscriber is kept inline, the rest in stable heap entries: a set with one
-// subscriber then reads one small block, and an entry never moves while it runs. Subscriptions
-// find their entry by id, so compaction never leaves them dangling. Kept compact: thousands of
-// properties are set in a frame.
-template <class T>
+// Subscribers in subscription order, safe against subscribe, dispose and the owner's end during
+// a notification. The first subscriber is kept inline beside the value slot, the rest in stable
+// heap entries: a set with one subscriber then reads one small block, and an entry never moves
+// while it runs. Subscriptions find their entry by id, so compaction never leaves them dangling.
+//
+// Lifetime: the owner (a property or a subject) holds one reference, every subscription and every
+// subscribe-only view one more; the block goes with the last. When the owner ends, the callbacks
+// are destroyed at once, or, mid-notification, when the outermost notification returns (the one
+// in progress finishes). Counted atomically, so a handle may be dropped anywhere; everything else
+// is main-thread. Kept compact: thousands of properties are set in a frame.
+template <class T, class Slot = NoValue>
 class ObserverList {
 public:
     using Callback = std::function<void(const T&)>;
 
-    ObserverList() = default;
+    // Owned by the caller's reference; end it with EndOwner.
+    template <class... Args>
+    static ObserverList* Make(Args&&... args) {
+        return new ObserverList(std::forward<Args>(args)...);
+    }
     ObserverList(const ObserverList&) = delete;
     ObserverList& operator=(const ObserverList&) = delete;
+
+    void AddRef() { refs_.fetch_add(1, std::memory_order_relaxed); }
+    static void Release(ObserverList* list) {
+        if (list->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete list;
+    }
+    // The owner's end: drops its reference and every callback (see the class comment).
+    static void EndOwner(ObserverList* list) {
+        list->gone_ = true;
+        if (list->depth_ > 0)
+            list->pending_ |= kOrphaned;
+        else
+            list->DropAndRelease();
+    }
+    // The owner has ended: nothing may subscribe any more.
+    bool OwnerGone() const { return gone_; }
 
     // Returns the id for Remove.
     uint32_t Add(Callback fn) {
@@ -59,6 +83,7 @@ public:
             e->fn = std::move(fn);
             rest_->push_back(std::move(e));
         }
+        Refresh();
         return id;
     }
 
@@ -70,7 +95,8 @@ public:
         if (depth_ == 0)
             Compact();
         else
-            dirty_ = true;
+            pending_ |= kDirty;
+        Refresh();
     }
 
     void RemoveAll() {
@@ -80,21 +106,21 @@ public:
         if (depth_ == 0)
             Compact();
         else
-            dirty_ = true;
+            pending_ |= kDirty;
+        Refresh();
     }
 
     // Calls the subscribers present when it began, in subscription order, skipping any disposed
     // meanwhile. Exceptions are logged and the next subscriber runs.
     void Notify(const T& value) {
-        const bool withFirst = firstAlive_;
-        const size_t n = rest_ ? rest_->size() : 0;
-        ++depth_;
-        if (withFirst) Call(firstFn_, value);
-        for (size_t i = 0; i < n; ++i) {
-            Entry& e = *(*rest_)[i];
-            if (e.alive) Call(e.fn, value);
+        // One live subscriber and nothing else: no list to walk.
+        if (single_) [[likely]] {
+            ++depth_;
+            Call(firstFn_, value);
+            if (--depth_ == 0 && pending_) Settle();
+            return;
         }
-        if (--depth_ == 0 && (dirty_ || orphaned_)) Settle();
+        NotifyAll(value);
     }
 
     int Count() const {
@@ -112,15 +138,7 @@ public:
         } else if (Entry* e = FindRest(id); e && e->alive) {
             Call(e->fn, value);
         }
-        if (--depth_ == 0 && (dirty_ || orphaned_)) Settle();
-    }
-
-    // The owner is going away. Mid-notification the list keeps itself until the outermost
-    // notification returns.
-    static void Release(std::shared_ptr<ObserverList> list) {
-        if (!list || list->depth_ == 0) return;
-        list->orphaned_ = true;
-        KeepUntilSettled(std::move(list));
+        if (--depth_ == 0 && pending_) Settle();
     }
 
 private:
@@ -129,7 +147,23 @@ private:
         bool alive = true;
         Callback fn;
     };
+    static constexpr uint8_t kDirty = 1, kOrphaned = 2;
 
+    template <class... Args>
+    explicit ObserverList(Args&&... args) : slot(std::forward<Args>(args)...) {}
+    ~ObserverList() = default;
+
+    [[gnu::noinline]] void NotifyAll(const T& value) {
+        const bool withFirst = firstAlive_;
+        const size_t n = rest_ ? rest_->size() : 0;
+        ++depth_;
+        if (withFirst) Call(firstFn_, value);
+        for (size_t i = 0; i < n; ++i) {
+            Entry& e = *(*rest_)[i];
+            if (e.alive) Call(e.fn, value);
+        }
+        if (--depth_ == 0 && pending_) Settle();
+    }
     static void Call(Callback& fn, const T& value) {
         try {
             fn(value);
@@ -138,6 +172,7 @@ private:
         }
     }
     bool HasRest() const { return rest_ && !rest_->empty(); }
+    void Refresh() { single_ = firstAlive_ && !HasRest(); }
     Entry* FindRest(uint32_t id) {
         if (rest_)
             for (auto& e : *rest_)
@@ -151,8 +186,11 @@ private:
         return e ? &e->alive : nullptr;
     }
     void Compact() {
-        dirty_ = false;
-        if (rest_) std::erase_if(*rest_, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
+        pending_ &= static_cast<uint8_t>(~kDirty);
+        if (rest_) {
+            std::erase_if(*rest_, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
+            if (rest_->empty()) rest_.reset();
+        }
         if (!firstAlive_ && firstId_ != 0) {
             firstId_ = 0;
             firstFn_ = nullptr;
@@ -165,41 +203,92 @@ private:
                 rest_->erase(rest_->begin());
             }
         }
+        Refresh();
     }
-    void Settle() {
-        if (dirty_) Compact();
-        // Last statement: this may free the list.
-        if (orphaned_) ReleaseKept(this);
+    [[gnu::noinline]] void Settle() {
+        if (pending_ & kDirty) Compact();
+        // Last: this may free the list.
+        if (pending_ & kOrphaned) {
+            pending_ = 0;
+            DropAndRelease();
+        }
+    }
+    // Taken out first: a callback's captures may dispose subscriptions of this list as they die.
+    void DropAndRelease() {
+        Callback first = std::move(firstFn_);
+        std::unique_ptr<std::vector<std::unique_ptr<Entry>>> rest = std::move(rest_);
+        firstFn_ = nullptr;
+        firstId_ = 0;
+        firstAlive_ = false;
+        single_ = false;
+        Release(this);
     }
 
+    // The fields a notification reads come first, beside the value slot.
+    int32_t depth_ = 0;
+    bool single_ = false;
+    bool firstAlive_ = false;
+    uint8_t pending_ = 0;
+    bool gone_ = false;
     Callback firstFn_;
-    std::unique_ptr<std::vector<std::unique_ptr<Entry>>> rest_;
+
+public:
+    // The owner's value (a property's; nothing for a subject).
+    [[no_unique_address]] Slot slot;
+
+private:
     uint32_t firstId_ = 0;
     uint32_t nextId_ = 0;
-    int32_t depth_ = 0;
-    bool firstAlive_ = false;
-    bool dirty_ = false;
-    bool orphaned_ = false;
+    std::atomic<uint32_t> refs_{1};
+    std::unique_ptr<std::vector<std::unique_ptr<Entry>>> rest_;
 };
 
-template <class T>
+// A counted reference to a list (what a subscribe-only view holds): it keeps the block, not the
+// owner; subscribing through it after the owner ended gives an empty subscription.
+template <class List>
+class ListRef {
+public:
+    explicit ListRef(List* list) : list_(list) { list_->AddRef(); }
+    ListRef(const ListRef& o) : list_(o.list_) {
+        if (list_) list_->AddRef();
+    }
+    ListRef(ListRef&& o) noexcept : list_(std::exchange(o.list_, nullptr)) {}
+    ListRef& operator=(const ListRef&) = delete;
+    ~ListRef() {
+        if (list_) List::Release(list_);
+    }
+    List* Get() const { return list_; }
+
+private:
+    List* list_;
+};
+
+template <class List>
 class ObserverSubscription final : public IDisposable {
 public:
-    ObserverSubscription(std::weak_ptr<ObserverList<T>> list, uint32_t id) : list_(std::move(list)), id_(id) {}
+    ObserverSubscription(List* list, uint32_t id) : list_(list), id_(id) { list->AddRef(); }
+    ObserverSubscription(const ObserverSubscription&) = delete;
+    ObserverSubscription& operator=(const ObserverSubscription&) = delete;
+    ~ObserverSubscription() override {
+        if (list_) List::Release(list_);
+    }
+    // After the owner ended there is no entry left to remove: only the reference goes.
     void Dispose() override {
-        if (auto list = list_.lock()) list->Remove(id_);
-        list_.reset();
+        if (List* list = std::exchange(list_, nullptr)) {
+            list->Remove(id_);
+            List::Release(list);
+        }
     }
 
 private:
-    std::weak_ptr<ObserverList<T>> list_;
+    List* list_;
     uint32_t id_;
 };
 
-template <class T>
-Subscription SubscribeTo(const std::shared_ptr<ObserverList<T>>& list, std::function<void(const T&)> fn) {
-    const uint32_t id = list->Add(std::move(fn));
-    return Subscription(std::make_shared<ObserverSubscription<T>>(list, id));
+template <class List, class Fn>
+Subscription SubscribeTo(List* list, Fn&& fn) {
+    const uint32_t id = list->Add(std::forward<Fn>(fn));
+    return Subscription(std::make_shared<ObserverSubscription<List>>(list, id));
 }
 
 }  // namespace Detail
@@ -226,11 +315,13 @@ private:
 // Main thread.
 template <class T>
 class Subject {
+    using List = Detail::ObserverList<T>;
+
 public:
-    Subject() : list_(std::make_shared<Detail::ObserverList<T>>()) {}
+    Subject() : list_(List::Make()) {}
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
-    ~Subject() { Detail::ObserverList<T>::Release(std::move(list_)); }
+    ~Subject() { List::EndOwner(list_); }
 
     // Calls the current subscribers with value before returning.
     void OnNext(const T& value) { list_->Notify(value); }
@@ -243,15 +334,14 @@ public:
     void DisposeAll() { list_->RemoveAll(); }
     // A subscribe-only view; it does not keep the subject alive.
     Observable<T> AsObservable() const {
-        std::weak_ptr<Detail::ObserverList<T>> weak = list_;
-        return Observable<T>([weak](std::function<void(const T&)> fn) {
-            auto list = weak.lock();
-            return list ? Detail::SubscribeTo(list, std::move(fn)) : Subscription();
+        return Observable<T>([ref = Detail::ListRef<List>(list_)](std::function<void(const T&)> fn) {
+            List* list = ref.Get();
+            return list->OwnerGone() ? Subscription() : Detail::SubscribeTo(list, std::move(fn));
         });
     }
 
 private:
-    std::shared_ptr<Detail::ObserverList<T>> list_;
+    List* list_;
 };
 
 }  // namespace Engine

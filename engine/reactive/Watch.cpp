@@ -1,5 +1,5 @@
-// The reactive module's state in the live context: the tick stream, the frame polls of the
-// watches, and the observer lists kept alive until their notification returns.
+// The reactive module's state in the live context: the tick stream and the frame polls of the
+// watches.
 #include "engine/reactive/Watch.h"
 
 #include <vector>
@@ -54,7 +54,6 @@ struct ReactiveState final : ContextPart {
 
     Subject<int64_t> ticks;
     std::vector<std::shared_ptr<Poll>> polls[2];
-    std::vector<std::shared_ptr<void>> kept;
     int hooks[2] = {};
 };
 
@@ -95,19 +94,6 @@ Subscription Detail::AddFramePoll(WatchAt at, std::function<bool()> poll) {
     p->fn = std::move(poll);
     S().polls[static_cast<int>(at)].push_back(p);
     return Subscription(std::make_shared<PollDisposable>(p));
-}
-
-void Detail::KeepUntilSettled(std::shared_ptr<void> list) { S().kept.push_back(std::move(list)); }
-
-void Detail::ReleaseKept(const void* list) {
-    auto& kept = S().kept;
-    for (auto it = kept.begin(); it != kept.end(); ++it)
-        if (it->get() == list) {
-            // Moved out first: the list is freed as the last thing this call does.
-            std::shared_ptr<void> last = std::move(*it);
-            kept.erase(it);
-            return;
-        }
 }
 
 std::unique_ptr<ContextPart> Detail::MakeReactivePart() { return std::make_unique<ReactiveState>(); }

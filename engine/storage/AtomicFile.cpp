@@ -29,10 +29,12 @@ PathParts SplitPath(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// Unique within the process; the pid keeps apart the leftovers of an earlier run.
+// Unique within the process, across contexts too; the pid keeps apart the leftovers of an earlier run.
+std::atomic<unsigned> tempCounter{0};
+
 std::string TempPath(const PathParts& parts) {
-    static std::atomic<unsigned> counter{0};
-    return fmt::format("{}/{}.{}-{}{}", parts.folder, parts.name, ::getpid(), counter++, kTempSuffix);
+    auto counter = tempCounter++;
+    return fmt::format("{}/{}.{}-{}{}", parts.folder, parts.name, ::getpid(), counter, kTempSuffix);
 }
 
 WriteResult Failure(const std::string& path, std::string_view step, int error) {

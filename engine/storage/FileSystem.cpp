@@ -107,11 +107,12 @@ std::optional<std::vector<std::string>> PosixFileSystem::List(const std::string&
     return names;
 }
 
-PosixFileSystem& FileSystem::Real() {
-    // Stateless, so one for the whole process.
-    static PosixFileSystem real;
-    return real;
-}
+namespace {
+// Stateless, so one serves the whole process.
+PosixFileSystem realFileSystem;
+}  // namespace
+
+PosixFileSystem& FileSystem::Real() { return realFileSystem; }
 
 IFileSystem& FileSystem::Default() {
     // Files may be read and written with no context live (tools, the server): the real file system then.

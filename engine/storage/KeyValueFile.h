@@ -2,9 +2,12 @@
 // A small store of values by key in one JSON object file of the persistent data folder: what the
 // preferences and the credential store share. Internal to storage.
 //  - loaded on first use, from the data folder of that moment; Forget() makes the next use load again
-//  - every change is written before the call returns, with AtomicWrite (owner-only 0600); a failed
-//    write is logged without the value and returns false, the value stays in memory and the next
-//    change (even to the same value) writes again
+//  - a change is in memory at once. A codec that writes at once has it written before the call
+//    returns; one that defers (kDeferWrites) leaves it waiting for WritePending() or Flush(), so
+//    many changes cost one write
+//  - writes use AtomicWrite (owner-only 0600); a failed write is logged without the value and
+//    returns false, the values stay in memory and the next change (even to the same value) or
+//    Flush() writes again
 //  - a missing file is an empty store; an unreadable one logs a warning; one that is not an object
 //    of entries the codec accepts is renamed to "<file>.bad" with a warning, and the store starts empty
 //  - nothing from the file's content or a value is ever logged
@@ -51,6 +54,8 @@ protected:
     bool loaded_ = false;
     // The last write failed, so the next change must write even when it changes nothing.
     bool unsaved_ = false;
+    // A deferred change the file has not seen yet.
+    bool pending_ = false;
 
 private:
     IFileSystem& Fs() { return fs_ != nullptr ? *fs_ : FileSystem::Default(); }
@@ -61,7 +66,8 @@ private:
     IFileSystem* fs_ = nullptr;
 };
 
-// Codec: `Value`; kFileName and kTag (the start of every log line); `json Encode(const Value&)`;
+// Codec: `Value`; kFileName and kTag (the start of every log line); kDeferWrites (false: every
+// change is written before it returns); `json Encode(const Value&)`;
 // `std::optional<Value> Decode(const json&)`, nullopt for an entry that does not fit (the whole
 // file then counts as damaged); `bool Same(const Value&, const Value&)`, true when writing the
 // second over the first changes nothing.
@@ -86,14 +92,14 @@ public:
         return values_.count(key) > 0;
     }
 
-    // False when the write failed.
+    // False when a write made at once failed; a deferred change always succeeds.
     bool Set(const std::string& key, Value value) {
         std::lock_guard lock(mutex_);
         EnsureLoaded();
         auto it = values_.find(key);
         if (it != values_.end() && Codec::Same(it->second, value) && !unsaved_) return true;
         values_[key] = std::move(value);
-        return Write();
+        return Changed();
     }
 
     // A missing key is no error (and no write, unless an earlier one failed).
@@ -101,21 +107,39 @@ public:
         std::lock_guard lock(mutex_);
         EnsureLoaded();
         if (values_.erase(key) == 0 && !unsaved_) return true;
-        return Write();
+        return Changed();
     }
 
-    // Empties the store and writes the empty file.
+    // Empties the store; the file is written empty.
     bool Clear() {
         std::lock_guard lock(mutex_);
         EnsureLoaded();
         values_.clear();
+        return Changed();
+    }
+
+    // Writes the deferred changes, if any: once per frame. A write that failed is not tried again
+    // here until something changes, so a full disk does not cost a failed write every frame.
+    // False when the write failed.
+    bool WritePending() {
+        std::lock_guard lock(mutex_);
+        if (!pending_) return true;
         return Write();
     }
 
-    // Drops what is in memory; the next call loads the file again.
+    // Writes whatever the file lacks (deferred changes, or what a failed write left unsaved) now.
+    // True when there was nothing to write or the write succeeded.
+    bool Flush() {
+        std::lock_guard lock(mutex_);
+        if (!pending_ && !unsaved_) return true;
+        return Write();
+    }
+
+    // Drops what is in memory, deferred changes included; the next call loads the file again.
     void Forget() {
         std::lock_guard lock(mutex_);
         loaded_ = false;
+        pending_ = false;
         values_.clear();
     }
 
@@ -124,6 +148,7 @@ private:
         if (loaded_) return;
         loaded_ = true;
         unsaved_ = false;
+        pending_ = false;
         values_.clear();
         auto content = ReadObject();
         if (!content) return;
@@ -138,7 +163,17 @@ private:
         }
     }
 
+    bool Changed() {
+        if constexpr (Codec::kDeferWrites) {
+            pending_ = true;
+            return true;
+        } else {
+            return Write();
+        }
+    }
+
     bool Write() {
+        pending_ = false;
         nlohmann::json content = nlohmann::json::object();
         for (const auto& [key, value] : values_) content[key] = Codec::Encode(value);
         return WriteObject(content);

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "engine/base/Assert.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/StorageState.h"
 
 namespace Engine {
@@ -43,13 +45,28 @@ bool PreferenceCodec::Same(const Value& a, const Value& b) {
 
 namespace {
 
+// Last at the frame's end: after the end-of-frame routines and watches that may change a value.
+constexpr int kAfterEndOfFrameWork = 1000;
+
 Detail::KeyValueFile<PreferenceCodec>& Store(const char* what) {
     ENGINE_ASSERT_MAIN_THREAD(what);
     return Detail::Storage().preferences;
 }
 
+// The writers come with the first change, once the player loop and the scenes exist.
+void InstallWriters() {
+    auto& s = Detail::Storage();
+    if (s.endOfFrameHook != 0 || s.stopped) return;
+    s.endOfFrameHook = PlayerLoop::AddHook(
+        LoopPhase::EndOfFrame, [] { Detail::Storage().preferences.WritePending(); }, kAfterEndOfFrameWork);
+    // Raised for every scene that ends, in a single load's teardown too, after its objects' destroy callbacks.
+    s.sceneEnded = SceneManager::SceneUnloaded().Connect([](Scene&) { Detail::Storage().preferences.Flush(); });
+}
+
 bool Set(const std::string& key, PreferenceCodec::Value value) {
-    return Store("Preferences::Set").Set(key, std::move(value));
+    bool ok = Store("Preferences::Set").Set(key, std::move(value));
+    InstallWriters();
+    return ok;
 }
 
 template <typename T>
@@ -86,19 +103,45 @@ bool Preferences::HasKey(const std::string& key) {
 }
 
 bool Preferences::DeleteKey(const std::string& key) {
-    return Store("Preferences::DeleteKey").Erase(key);
+    bool ok = Store("Preferences::DeleteKey").Erase(key);
+    InstallWriters();
+    return ok;
 }
 
 bool Preferences::DeleteAll() {
-    return Store("Preferences::DeleteAll").Clear();
+    bool ok = Store("Preferences::DeleteAll").Clear();
+    InstallWriters();
+    return ok;
+}
+
+bool Preferences::Flush() {
+    return Store("Preferences::Flush").Flush();
 }
 
 void Preferences::Reset() {
-    Store("Preferences::Reset").Forget();
+    auto& store = Store("Preferences::Reset");
+    store.Flush();
+    store.Forget();
 }
 
 void Preferences::SetFileSystem(IFileSystem* fs) {
     Store("Preferences::SetFileSystem").SetFileSystem(fs);
+}
+
+void Detail::StorageState::Stop() {
+    stopped = true;
+    if (endOfFrameHook != 0) PlayerLoop::RemoveHook(endOfFrameHook);
+    endOfFrameHook = 0;
+    sceneEnded.Disconnect();
+    preferences.Flush();
+}
+
+Detail::StorageState::~StorageState() {
+    try {
+        preferences.Flush();
+    } catch (...) {
+        LogCallbackException("preferences write at the end of the engine");
+    }
 }
 
 }  // namespace Engine

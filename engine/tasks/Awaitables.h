@@ -28,12 +28,10 @@ namespace Detail {
 enum class WaitKind : uint8_t { Frame, Delay, Until, Physics, EndOfFrame };
 
 // One suspended wait (it lives in the waiting frame), listed in its phase's wait list.
-// ticket, since, handle and promise are set when the wait begins.
+// ticket, handle and promise are set when the wait begins.
 struct WaitNode {
     // Increases with every wait begun: a list in ticket order is in the order the waits began.
     uint64_t ticket;
-    // The frame, physics step or end-of-frame count when the wait began; due only after it.
-    int64_t since;
     std::coroutine_handle<> handle;
     PromiseBase* promise;
     WaitKind kind = WaitKind::Frame;
@@ -58,6 +56,7 @@ struct WaitSlot {
     WaitNode* node;
     uint64_t ticket;
     void* frame;
+    // The frame, physics step or end-of-frame count when the wait began; due only after it.
     int64_t since;
 };
 
@@ -103,13 +102,14 @@ struct WaitList {
     SlotBuffer current;
     SlotBuffer carried;
 
-    void Append(WaitNode* n) {
+    void Append(WaitNode* n, uint64_t ticket, int64_t since) {
+        n->ticket = ticket;
         n->linked = true;
         WaitSlot& s = slots.Append();
         s.node = n;
-        s.ticket = n->ticket;
+        s.ticket = ticket;
         s.frame = n->handle.address();
-        s.since = n->since;
+        s.since = since;
     }
     void Remove(WaitNode* n);
     void Clear() {
@@ -158,19 +158,12 @@ inline void EnqueueWait(WaitNode* node) {
     CheckMainThreadWait();
 #endif
     WaitLists& w = Waits();
-    if constexpr (Kind == WaitKind::Physics) {
-        node->since = w.physicsSteps;
-        node->ticket = ++w.tickets;
-        w.physics.Append(node);
-    } else if constexpr (Kind == WaitKind::EndOfFrame) {
-        node->since = w.endOfFrames;
-        node->ticket = ++w.tickets;
-        w.endOfFrame.Append(node);
-    } else {
-        node->since = w.passFrame >= 0 ? w.passFrame : Time::FrameCount();
-        node->ticket = ++w.tickets;
-        w.ticks.Append(node);
-    }
+    if constexpr (Kind == WaitKind::Physics)
+        w.physics.Append(node, ++w.tickets, w.physicsSteps);
+    else if constexpr (Kind == WaitKind::EndOfFrame)
+        w.endOfFrame.Append(node, ++w.tickets, w.endOfFrames);
+    else
+        w.ticks.Append(node, ++w.tickets, w.passFrame >= 0 ? w.passFrame : Time::FrameCount());
 }
 void EnqueueWait(WaitNode* node);
 
@@ -179,46 +172,48 @@ bool BeginWait(WaitNode* node, const CancellationToken& token, uint64_t& registr
 // Unlinks the node and drops its token hook (a frame destroyed while it waits).
 void EndWait(WaitNode* node, const CancellationToken& token, uint64_t& registration);
 
+// Reads the token of the awaitable it was made from, which outlives it: both live until the end
+// of the co_await expression.
 template <class Node, WaitKind Kind>
 class WaitAwaiter : public Node {
 public:
     template <class Setup>
-    WaitAwaiter(CancellationToken token, Setup&& setup) : token_(std::move(token)) {
+    WaitAwaiter(const CancellationToken& token, Setup&& setup) : token_(&token) {
         this->kind = Kind;
         setup(static_cast<Node&>(*this));
     }
-    explicit WaitAwaiter(CancellationToken token) : token_(std::move(token)) { this->kind = Kind; }
+    explicit WaitAwaiter(const CancellationToken& token) : token_(&token) { this->kind = Kind; }
     WaitAwaiter(const WaitAwaiter&) = delete;
     WaitAwaiter& operator=(const WaitAwaiter&) = delete;
     ~WaitAwaiter() {
-        if (this->linked || registration_) EndWait(this, token_, registration_);
+        if (this->linked || registration_) EndWait(this, *token_, registration_);
     }
 
     bool await_ready() {
-        if (token_.CanBeCanceled() && token_.IsCancellationRequested()) this->cancelled = true;
+        if (token_->CanBeCanceled() && token_->IsCancellationRequested()) this->cancelled = true;
         return this->cancelled;
     }
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) {
         this->handle = h;
         this->promise = PromiseOf(h);
-        if (!token_.CanBeCanceled()) {
+        if (!token_->CanBeCanceled()) {
             EnqueueWait<Kind>(this);
             return true;
         }
-        return BeginWait(this, token_, registration_);
+        return BeginWait(this, *token_, registration_);
     }
     void await_resume() {
         // Woken by a pass, which leaves the node alone: its slot is already gone.
         this->linked = false;
-        if (registration_) EndWait(this, token_, registration_);
+        if (registration_) EndWait(this, *token_, registration_);
         if (this->cancelled) throw OperationCanceledException();
         if constexpr (std::is_same_v<Node, UntilNode>)
             if (this->error) std::rethrow_exception(std::exchange(this->error, nullptr));
     }
 
 private:
-    CancellationToken token_;
+    const CancellationToken* token_;
     uint64_t registration_ = 0;
 };
 

@@ -80,7 +80,7 @@ void DestroyChain(RoutineState& rs) {
     while (s) {
         PromiseBase* f;
         {
-            std::lock_guard lock(s->mutex);
+            std::lock_guard guard(s->lock);
             f = s->frame;
             if (f && f->offMain.load()) {
                 f->abandoned.store(true);
@@ -138,7 +138,7 @@ void OnObjectDeactivated(SceneObject* obj) {
 
 }  // namespace
 
-void ResumeOnMain(std::coroutine_handle<> h, PromiseBase* p) {
+void ResumeRoutineFrame(std::coroutine_handle<> h, PromiseBase* p) {
     RoutineState* rs = RoutineOfFrame(p);
     if (!rs) {
         h.resume();
@@ -156,7 +156,7 @@ void ResumeOnMain(std::coroutine_handle<> h, PromiseBase* p) {
     if (rs->stopped && rs->executing == 0) Finalize(rs);
 }
 
-bool RoutineStopped(PromiseBase* p) {
+bool RoutineStoppedSlow(PromiseBase* p) {
     RoutineState* rs = RoutineOfFrame(p);
     return rs && (rs->stopped || rs->finished);
 }
@@ -229,7 +229,7 @@ Routine StartRoutine(Component* owner, bool global, std::unique_ptr<RoutineBody>
     if (task.IsValid()) {
         rs->task = task.StatePtr();
         {
-            std::lock_guard lock(rs->task->mutex);
+            std::lock_guard guard(rs->task->lock);
             if (rs->task->frame) {
                 rs->task->frame->routine = rs;
                 pending = true;

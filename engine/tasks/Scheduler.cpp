@@ -27,43 +27,34 @@ namespace {
 constexpr double kDelayTolerance = 1e-5;
 
 // The node is not touched here: its awaiter clears its own mark when it resumes.
-[[gnu::always_inline]] inline void Wake(const WaitSlot& slot) {
-    auto h = std::coroutine_handle<>::from_address(slot.frame);
-    // Most waiters are plain tasks outside any routine: skip the routine bookkeeping for them.
-    PromiseBase* p = slot.node->promise;
-    if (!p || (!p->routine && !p->parent.load(std::memory_order_acquire)))
-        h.resume();
-    else
-        ResumeOnMain(h, p);
+[[gnu::always_inline]] inline void Wake(void* frame, PromiseBase* p) {
+    ResumeOnMain(std::coroutine_handle<>::from_address(frame), p);
 }
 
 // Visits the list's waits in order; due(slot) tells whether one resumes now. Waits begun during
-// the pass go after every earlier one and are not visited by it.
+// the pass go after every earlier one and are not visited by it. The visited slots stay in place
+// during the pass: only other buffers grow.
 template <class Due>
 void RunPass(WaitList& list, Due&& due) {
     list.current.Swap(list.slots);
     list.slots.Clear();
     list.carried.Clear();
-    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < list.current.Size(); ++i) {
-        if (i + kAhead < list.current.Size()) {
-            // A small frame spans a few cache lines; resuming it touches most of them.
-            auto* f = static_cast<const char*>(list.current[i + kAhead].frame);
-            for (int line = 0; line < 4; ++line) __builtin_prefetch(f + line * 64);
-            __builtin_prefetch(list.current[i + kAhead].node);
-        }
-        WaitSlot slot = list.current[i];
+        WaitSlot& slot = list.current[i];
+        WaitNode* node = slot.node;
         // Null: its frame ended (destroyed or cancelled) since the wait began.
-        if (!slot.node) continue;
+        if (!node) [[unlikely]]
+            continue;
         const bool now = due(slot);
         // A condition, or the stop of a dead routine, may have ended this very frame.
-        if (!list.current[i].node) continue;
+        if (!slot.node) [[unlikely]]
+            continue;
         if (!now) {
             list.carried.Append() = slot;
             continue;
         }
-        list.current[i].node = nullptr;
-        Wake(slot);
+        slot.node = nullptr;
+        Wake(slot.frame, node->promise);
     }
     list.current.Clear();
     if (!list.carried.Empty()) {
@@ -85,6 +76,8 @@ void RunUpdateTick() {
     RunPass(Waits().ticks, [&](const WaitSlot& slot) {
         if (slot.since >= now) return false;
         WaitNode* n = slot.node;
+        if (n->kind == WaitKind::Frame) [[likely]]
+            return true;
         switch (n->kind) {
             case WaitKind::Delay: {
                 auto* d = static_cast<DelayNode*>(n);

@@ -25,7 +25,7 @@ PromiseBase::PromiseBase() {
     TasksState* tasks = TasksOrNull();
     if (!tasks) return;
     listed = true;
-    std::lock_guard lock(tasks->liveMutex);
+    std::lock_guard guard(tasks->liveLock);
     liveNext = tasks->liveHead;
     if (tasks->liveHead) tasks->liveHead->livePrev = this;
     tasks->liveHead = this;
@@ -35,7 +35,7 @@ PromiseBase::~PromiseBase() {
     if (!listed) return;
     // A listed frame never outlives its context's tasks state: Stop destroys it.
     TasksState& tasks = Tasks();
-    std::lock_guard lock(tasks.liveMutex);
+    std::lock_guard guard(tasks.liveLock);
     (livePrev ? livePrev->liveNext : tasks.liveHead) = liveNext;
     if (liveNext) liveNext->livePrev = livePrev;
 }
@@ -47,7 +47,7 @@ void DestroyAllFrames() {
     for (;;) {
         PromiseBase* p;
         {
-            std::lock_guard lock(tasks.liveMutex);
+            std::lock_guard guard(tasks.liveLock);
             p = tasks.liveHead;
         }
         if (!p) return;
@@ -71,43 +71,18 @@ StateBase::~StateBase() {
     if (error && !observed.load()) ReportUnhandled(error);
 }
 
-AwaiterRecord* StateBase::Finish() {
-    AwaiterRecord* here = nullptr;
-    bool post = false;
-    {
-        std::lock_guard lock(mutex);
-        frame = nullptr;
-        done.store(true, std::memory_order_release);
-        if (awaiter) {
-            if (awaiter->wantsMain && !IsMainThread()) {
-                post = true;
-            } else {
-                here = awaiter;
-                awaiter = nullptr;
-            }
-        }
-    }
+void StateBase::AfterFinishSlow(bool post, const std::shared_ptr<StateBase>& self) {
     if (post) {
-        PostToMain([self = shared_from_this()] { self->ResumeAwaiterOnMain(); });
-    } else if (!here && error && forgotten.load() && !observed.exchange(true)) {
+        PostToMain([self] { self->ResumeAwaiterOnMain(); });
+    } else if (forgotten.load() && !observed.exchange(true)) {
         ReportUnhandled(error);
     }
-    return here;
-}
-
-void StateBase::FinishAndResume() {
-    AwaiterRecord* a = Finish();
-    if (!a) return;
-    if (IsMainThread())
-        ResumeOnMain(a->handle, a->promise);
-    else
-        a->handle.resume();
 }
 
 void StateBase::ResumeAwaiterOnMain() {
     AwaiterRecord* a;
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard guard(lock);
         a = awaiter;
         awaiter = nullptr;
     }

@@ -9,6 +9,9 @@
 // Dropping a Task neither cancels nor stops the work. Ending the engine context (shutdown, or a
 // reset in tests) destroys every pending frame without resuming it. Modules that complete work later do it through a
 // TaskCompletionSource, never by keeping a raw coroutine handle (a frame may be destroyed).
+#include <sched.h>
+#include <sys/single_threaded.h>
+
 #include <atomic>
 #include <coroutine>
 #include <exception>
@@ -32,6 +35,27 @@ namespace Detail {
 
 struct StateBase;
 struct RoutineState;
+
+// Guards the few fields a task's completion and its awaiter share. Held for a handful of loads
+// and stores and contended only when a worker completes a task as it is being awaited, so it
+// spins: one atomic exchange to take it, a plain store to give it back. Before any other thread
+// exists no exchange is needed (the C library's own mutex skips it the same way); a thread
+// started while it is held sees it held.
+class SpinLock {
+public:
+    void lock() noexcept {
+        if (__libc_single_threaded) {
+            locked_.store(true, std::memory_order_relaxed);
+            return;
+        }
+        while (locked_.exchange(true, std::memory_order_acquire))
+            while (locked_.load(std::memory_order_relaxed)) sched_yield();
+    }
+    void unlock() noexcept { locked_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> locked_{false};
+};
 
 // Bookkeeping carried by every Task frame (main-thread fields unless marked atomic).
 struct PromiseBase {
@@ -65,11 +89,27 @@ PromiseBase* PromiseOf(std::coroutine_handle<P> h) {
         return nullptr;
 }
 
+// False when p cannot belong to a routine: it is no routine's top frame and awaits no one's.
+inline bool MayBeInRoutine(PromiseBase* p) {
+    return p && (p->routine || p->parent.load(std::memory_order_acquire));
+}
+// ResumeOnMain for a frame that may belong to a routine.
+void ResumeRoutineFrame(std::coroutine_handle<> h, PromiseBase* p);
+bool RoutineStoppedSlow(PromiseBase* p);
+
 // Resumes a suspended frame on the main thread; a frame of a stopped or dead routine is ended
 // instead.
-void ResumeOnMain(std::coroutine_handle<> h, PromiseBase* p);
+inline void ResumeOnMain(std::coroutine_handle<> h, PromiseBase* p) {
+    // Most frames are plain tasks outside any routine: no bookkeeping for them.
+    if (!MayBeInRoutine(p)) [[likely]]
+        h.resume();
+    else
+        ResumeRoutineFrame(h, p);
+}
 // True when p belongs to a routine that was stopped.
-bool RoutineStopped(PromiseBase* p);
+inline bool RoutineStopped(PromiseBase* p) {
+    return MayBeInRoutine(p) && RoutineStoppedSlow(p);
+}
 // A routine's top frame ended (any thread).
 void RoutineFinished(std::shared_ptr<RoutineState> routine);
 // Runs fn at the next update tick on the main thread. Any thread.
@@ -84,29 +124,66 @@ struct AwaiterRecord {
     bool wantsMain = true;
 };
 
-struct StateBase : std::enable_shared_from_this<StateBase> {
+struct StateBase {
     virtual ~StateBase();
-    std::mutex mutex;
+    SpinLock lock;
     std::atomic<bool> done{false};
     // Written once before done is set.
     std::exception_ptr error;
-    // Guarded by mutex.
+    // Guarded by lock.
     AwaiterRecord* awaiter = nullptr;
     PromiseBase* frame = nullptr;
     bool claimed = false;
+    // Only ever set (relaxed): whoever reads it last holds the last reference, or the lock.
     std::atomic<bool> observed{false};
     std::atomic<bool> forgotten{false};
 
     // Marks the state done. Returns the awaiter to resume on this thread now (null when there is
-    // none, or when it was posted to the main thread).
-    AwaiterRecord* Finish();
-    // Finish for a completion that is not a coroutine's end: resumes the awaiter here.
-    void FinishAndResume();
+    // none, or when it was posted to the main thread, which self keeps the state alive for).
+    AwaiterRecord* Finish(const std::shared_ptr<StateBase>& self) {
+        bool post = false;
+        AwaiterRecord* here;
+        {
+            std::lock_guard guard(lock);
+            here = FinishLocked(post);
+        }
+        return AfterFinish(here, post, self);
+    }
+    // Finish's two halves, for completions that publish their result under the same lock.
+    AwaiterRecord* FinishLocked(bool& post) {
+        frame = nullptr;
+        done.store(true, std::memory_order_release);
+        AwaiterRecord* a = awaiter;
+        if (!a) return nullptr;
+        if (a->wantsMain && !IsMainThread()) {
+            // Left in place: the main thread takes it, unless the awaiting frame goes first.
+            post = true;
+            return nullptr;
+        }
+        awaiter = nullptr;
+        return a;
+    }
+    AwaiterRecord* AfterFinish(AwaiterRecord* here, bool post, const std::shared_ptr<StateBase>& self) {
+        if (post || (!here && error)) [[unlikely]]
+            AfterFinishSlow(post, self);
+        return here;
+    }
+    // Posts the awaiter to the main thread, or reports a failure nobody will observe.
+    void AfterFinishSlow(bool post, const std::shared_ptr<StateBase>& self);
     void Forget();
     bool IsCanceled() const;
     bool IsFaulted() const;
     void ResumeAwaiterOnMain();
 };
+
+// Resumes an awaiter that Finish handed to this thread, by the rules of the thread it awaited on.
+inline void ResumeAwaiterHere(AwaiterRecord* a) {
+    // An awaiter that wants the main thread is only handed over on it.
+    if (a->wantsMain || IsMainThread())
+        ResumeOnMain(a->handle, a->promise);
+    else
+        a->handle.resume();
+}
 
 template <class T>
 struct State final : StateBase {
@@ -134,7 +211,7 @@ struct TaskAwaiter {
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) {
         record = {h, PromiseOf(h), IsMainThread()};
-        std::lock_guard lock(state->mutex);
+        std::lock_guard guard(state->lock);
         if (state->done.load(std::memory_order_relaxed)) return false;
         if (state->awaiter) throw std::logic_error("[Tasks] a task has at most one awaiter");
         state->awaiter = &record;
@@ -150,7 +227,7 @@ struct TaskAwaiter {
         attached = false;
         if (record.promise) record.promise->awaiting = nullptr;
         if (!state) throw std::logic_error("[Tasks] awaited an empty task");
-        state->observed.store(true);
+        state->observed.store(true, std::memory_order_relaxed);
         if (state->error) std::rethrow_exception(state->error);
         if constexpr (!std::is_void_v<T>) {
             if constexpr (MoveOut || !std::is_copy_constructible_v<T>)
@@ -161,7 +238,7 @@ struct TaskAwaiter {
     }
 
     void Detach() {
-        std::lock_guard lock(state->mutex);
+        std::lock_guard guard(state->lock);
         if (state->awaiter == &record) state->awaiter = nullptr;
         if (state->frame) state->frame->parent.store(nullptr, std::memory_order_release);
         if (record.promise) record.promise->awaiting = nullptr;
@@ -175,12 +252,14 @@ struct FinalAwaiter {
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
         P& promise = h.promise();
         std::shared_ptr<StateBase> state = std::move(promise.state);
-        AwaiterRecord* next = state->Finish();
+        AwaiterRecord* next = state->Finish(state);
         // Read after Finish: StartRoutine sets it under the state's lock.
         std::shared_ptr<RoutineState> routine = std::move(promise.routine);
         std::coroutine_handle<> target = std::noop_coroutine();
         // Routine bookkeeping is main-thread; an awaiter on a worker belongs to no running step.
-        if (next && (!IsMainThread() || !RoutineStopped(next->promise))) target = next->handle;
+        // Finish hands over an awaiter that wants the main thread only on the main thread.
+        const bool offMain = next && !next->wantsMain && !IsMainThread();
+        if (next && (offMain || !RoutineStopped(next->promise))) target = next->handle;
         h.destroy();
         if (routine) RoutineFinished(std::move(routine));
         return target;
@@ -195,7 +274,7 @@ struct PromiseCommon : PromiseBase {
     ~PromiseCommon() {
         // Destroyed without ending (a stopped routine, an engine reset): the task stays pending.
         if (state) {
-            std::lock_guard lock(state->mutex);
+            std::lock_guard guard(state->lock);
             state->frame = nullptr;
         }
     }
@@ -257,13 +336,13 @@ public:
     // The failure of an ended task (null otherwise); reading it counts as observing it.
     std::exception_ptr Exception() const {
         if (!IsCompleted()) return nullptr;
-        state_->observed.store(true);
+        state_->observed.store(true, std::memory_order_relaxed);
         return state_->error;
     }
     // The value of an ended task; rethrows its failure; std::logic_error while it is pending.
     ResultRef Result() const {
         if (!IsCompleted()) throw std::logic_error("[Tasks] Result() of a task that has not ended");
-        state_->observed.store(true);
+        state_->observed.store(true, std::memory_order_relaxed);
         if (state_->error) std::rethrow_exception(state_->error);
         if constexpr (!std::is_void_v<T>) return *state_->value;
     }
@@ -327,30 +406,33 @@ public:
     // Each returns false, changing nothing, when the task has already been completed.
     template <class U = T, class = std::enable_if_t<!std::is_void_v<U>>>
     bool SetResult(U value) {
-        if (!Claim()) return false;
-        state_->value.emplace(std::move(value));
-        state_->FinishAndResume();
-        return true;
+        return Complete([&](Detail::State<T>& s) { s.value.emplace(std::move(value)); });
     }
     template <class U = T, class = std::enable_if_t<std::is_void_v<U>>>
     bool SetResult() {
-        if (!Claim()) return false;
-        state_->FinishAndResume();
-        return true;
+        return Complete([](Detail::State<T>&) {});
     }
     bool SetException(std::exception_ptr error) {
-        if (!Claim()) return false;
-        state_->error = std::move(error);
-        state_->FinishAndResume();
-        return true;
+        return Complete([&](Detail::State<T>& s) { s.error = std::move(error); });
     }
     bool SetCanceled() { return SetException(std::make_exception_ptr(OperationCanceledException())); }
 
 private:
-    bool Claim() {
-        std::lock_guard lock(state_->mutex);
-        if (state_->claimed) return false;
-        state_->claimed = true;
+    // Claims, publishes and finishes under one hold of the lock; then resumes the awaiter here.
+    template <class Publish>
+    bool Complete(Publish&& publish) {
+        Detail::State<T>& s = *state_;
+        bool post = false;
+        Detail::AwaiterRecord* here;
+        {
+            std::lock_guard guard(s.lock);
+            if (s.claimed) return false;
+            s.claimed = true;
+            publish(s);
+            here = s.FinishLocked(post);
+        }
+        here = s.AfterFinish(here, post, state_);
+        if (here) Detail::ResumeAwaiterHere(here);
         return true;
     }
     std::shared_ptr<Detail::State<T>> state_;

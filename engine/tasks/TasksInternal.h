@@ -39,7 +39,7 @@ struct TasksState final : WaitListsPart {
     void Stop() override;
 
     // Every frame not yet ended, so Stop can destroy them. Frames may start on workers.
-    std::mutex liveMutex;
+    SpinLock liveLock;
     PromiseBase* liveHead = nullptr;
 
     // Work handed back to the main thread, drained at the update tick. Closed by Stop: later

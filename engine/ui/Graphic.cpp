@@ -9,8 +9,16 @@
 
 namespace Engine {
 
-void Graphic::OnEnable() { SetLayoutDirty(); }
-void Graphic::OnDisable() { SetLayoutDirty(); }
+void Graphic::OnEnable() {
+    Detail::LayoutComponentEnabled(this, Detail::RectLayout::Kind::Graphic);
+    SetLayoutDirty();
+}
+
+void Graphic::OnDisable() {
+    Detail::LayoutComponentDisabled(this);
+    // A destroyed graphic told the layout when Destroy was called.
+    if (!PendingDestroy()) SetLayoutDirty();
+}
 
 void Graphic::SetLayoutDirty() {
     if (auto* rt = GetRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
@@ -20,8 +28,21 @@ void Graphic::SetLayoutDirty() {
 
 void Image::SetSprite(Sprite* sprite) {
     if (sprite_.Get() == sprite) return;
+    if (IsActiveAndEnabled())
+        if (Sprite* old = sprite_.Get()) old->RemoveUser(this);
     sprite_ = sprite;
+    if (IsActiveAndEnabled() && sprite) sprite->AddUser(this);
     SetLayoutDirty();
+}
+
+void Image::OnEnable() {
+    if (Sprite* s = sprite_.Get()) s->AddUser(this);
+    Graphic::OnEnable();
+}
+
+void Image::OnDisable() {
+    if (Sprite* s = sprite_.Get()) s->RemoveUser(this);
+    Graphic::OnDisable();
 }
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
@@ -41,15 +62,34 @@ float Image::PreferredHeight() const { return sprite_ ? sprite_->Size().y : 0.0f
 
 void Text::SetText(std::string text) {
     if (text == text_) return;
+    Vector2 before = PreferredSize();
     text_ = std::move(text);
+    SetLayoutDirtyFrom(before);
+}
+
+Vector2 Text::PreferredSize() const {
+    return {PreferredWidth(), PreferredHeight()};
+}
+
+void Text::SetLayoutDirtyFrom(Vector2 before) {
+    Vector2 now = PreferredSize();
+    int axes = (now.x != before.x ? 1 : 0) | (now.y != before.y ? 2 : 0);
+    if (auto* rt = GetRectTransform()) Detail::MarkLayoutAxes(rt, axes);
+}
+
+void Text::SetSupportRichText(bool value) {
+    if (value == richText_) return;
+    richText_ = value;
+    // Tags are measured or not.
     SetLayoutDirty();
 }
 
 void Text::SetFontSize(int size) {
     size = std::max(1, size);
     if (size == fontSize_) return;
+    Vector2 before = PreferredSize();
     fontSize_ = size;
-    SetLayoutDirty();
+    SetLayoutDirtyFrom(before);
 }
 
 std::string Text::StripTags(std::string_view text) {

@@ -69,6 +69,14 @@ public:
     float PreferredWidth() const override;
     float PreferredHeight() const override;
 
+    // Engine-internal: the sprite shown took a new size.
+    void SpriteResized() { SetLayoutDirty(); }
+
+protected:
+    // While enabled, the image hears of its sprite's new sizes.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     Ref<Sprite> sprite_;
     float fillAmount_ = 1.0f;
@@ -95,7 +103,7 @@ public:
     TextAnchor Alignment() const { return alignment_; }
     void SetAlignment(TextAnchor a) { alignment_ = a; }
     bool SupportRichText() const { return richText_; }
-    void SetSupportRichText(bool value) { richText_ = value; }
+    void SetSupportRichText(bool value);
 
     // The text without rich-text tags: a '<' that starts a tag name ('/', '#' or a letter
     // follows it) up to the next '>'. Anything else, a lone '<' included, is kept.
@@ -109,6 +117,10 @@ public:
     float PreferredHeight() const override;
 
 private:
+    // A new text or font asks the layout again on the axes where the preferred size moved.
+    void SetLayoutDirtyFrom(Vector2 before);
+    Vector2 PreferredSize() const;
+
     std::string text_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;

@@ -6,93 +6,305 @@
 
 #include "engine/base/Assert.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIPart.h"
+
+// Sections: the rebuild state and the rules of the per-rect bookkeeping; the rebuild pass;
+// the components; LayoutUtility and LayoutRebuilder; the hooks of the other UI types.
 
 namespace Engine {
 namespace {
 
-// Layout roots waiting for the end-of-frame rebuild, and the enabled groups (checked each frame
-// for changed children).
+using Kind = Detail::RectLayout::Kind;
+
+void ObjectLeft(SceneObject* o);
+
+// Layout roots waiting for the end-of-frame rebuild, and the enabled groups (their lists of
+// children are compared each frame).
 struct RebuildState final : ContextPart {
+    RebuildState() {
+        leftHandle = World::ObjectDeactivated().Add([](SceneObject* o) { ObjectLeft(o); });
+    }
+    ~RebuildState() override { World::ObjectDeactivated().Remove(leftHandle); }
     std::vector<Ref<RectTransform>> dirty;
-    std::vector<Ref<LayoutGroup>> groups;
+    // Enabled groups, each with a fingerprint of its child objects as last seen: a frame with
+    // nothing moved reads only these and each group's list of children. Each group takes itself
+    // out when disabled, before it can go away.
+    struct Watch {
+        LayoutGroup* group;
+        const SceneObject* owner;
+        uint64_t fingerprint;
+    };
+    std::vector<Watch> groups;
     int depth = 0;
+    // Counts rebuild passes; the hierarchy holds still during one.
+    uint32_t pass = 0;
+    // The rect whose own fitter is running: its resizing needs no second visit.
+    const RectTransform* current = nullptr;
+    // A group is placing a child: that is no move by hand.
+    bool placing = false;
+    Signal<SceneObject*>::Handle leftHandle = 0;
 };
 RebuildState& S() { return Detail::UIPieceOf<RebuildState>(Detail::UIPiece::Layout); }
+RebuildState* StateOrNull() {
+    return static_cast<RebuildState*>(Detail::UIPieceOrNull(Detail::UIPiece::Layout));
+}
 
 float At(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
-template <class T>
-T* Enabled(const SceneObject* o) {
-    if (!o) return nullptr;
-    for (auto* c : o->GetComponents<T>())
-        if (c->IsActiveAndEnabled()) return c;
+// ---- per-rect bookkeeping ----
+
+UIBehaviour* First(const RectTransform* rt, Kind kind) {
+    if (!rt) return nullptr;
+    for (auto& e : rt->Layout().components)
+        if (e.kind == kind && !e.component->PendingDestroy()) return e.component;
     return nullptr;
 }
-
-bool IsValidGroup(const RectTransform* rt) { return rt && Enabled<LayoutGroup>(rt->gameObject()); }
+LayoutGroup* GroupOf(const RectTransform* rt) {
+    return static_cast<LayoutGroup*>(First(rt, Kind::Group));
+}
+ContentSizeFitter* FitterOf(const RectTransform* rt) {
+    return static_cast<ContentSizeFitter*>(First(rt, Kind::Fitter));
+}
+bool IsValidGroup(const RectTransform* rt) {
+    return GroupOf(rt) != nullptr;
+}
 bool IsValidController(const RectTransform* rt) {
-    return rt && (Enabled<LayoutGroup>(rt->gameObject()) || Enabled<ContentSizeFitter>(rt->gameObject()));
+    return GroupOf(rt) || FitterOf(rt);
 }
 
-// kind: 0 min, 1 preferred, 2 flexible. The highest priority with a non-negative value wins;
-// at equal priority the largest value.
-float LayoutProperty(const RectTransform* rect, int kind, int axis) {
-    if (!rect || !rect->gameObject()) return 0;
-    int bestPriority = -1000;
-    float best = -1;
-    auto offer = [&](int priority, float v) {
+// rect's min, preferred and flexible size on an axis, from its enabled layout components: the
+// highest priority with a non-negative value wins, at equal priority the largest value. Kept
+// until ForgetSizes.
+const float* SizesOf(const RectTransform* rect, int axis) {
+    auto& d = rect->Layout();
+    if (d.sizesValid[axis]) return d.sizes[axis];
+    int bestPriority[3] = {-1000, -1000, -1000};
+    float best[3] = {-1, -1, -1};
+    auto offer = [&](int kind, int priority, float v) {
         if (v < 0 || std::isnan(v)) return;
-        if (priority > bestPriority || (priority == bestPriority && v > best)) {
-            bestPriority = priority;
-            best = v;
+        if (priority > bestPriority[kind] || (priority == bestPriority[kind] && v > best[kind])) {
+            bestPriority[kind] = priority;
+            best[kind] = v;
         }
     };
-    for (auto& c : rect->gameObject()->Components()) {
-        auto* comp = c.get();
-        if (comp == rect || !comp->IsActiveAndEnabled()) continue;
-        if (auto* le = dynamic_cast<LayoutElement*>(comp)) {
-            offer(1, le->Value(kind, axis));
-        } else if (auto* g = dynamic_cast<LayoutGroup*>(comp)) {
-            offer(0, kind == 0 ? g->MinSize(axis) : kind == 1 ? g->PreferredSize(axis) : g->FlexibleSize(axis));
-        } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
-            // Texts and images: no minimum, a natural preferred size, no flexibility.
-            if (kind == 0) offer(0, 0);
-            if (kind == 1) offer(0, axis == 0 ? gr->PreferredWidth() : gr->PreferredHeight());
+    for (auto& e : d.components) {
+        if (e.component->PendingDestroy()) continue;
+        switch (e.kind) {
+            case Kind::Element: {
+                auto* le = static_cast<const LayoutElement*>(e.component);
+                for (int kind = 0; kind < 3; ++kind) offer(kind, 1, le->Value(kind, axis));
+                break;
+            }
+            case Kind::Group: {
+                LayoutSizes g = static_cast<const LayoutGroup*>(e.component)->CalculateSizes(axis);
+                offer(0, 0, g.Min);
+                offer(1, 0, g.Preferred);
+                offer(2, 0, g.Flexible);
+                break;
+            }
+            case Kind::Graphic: {
+                // Texts and images: no minimum, a natural preferred size, no flexibility.
+                auto* gr = static_cast<const Graphic*>(e.component);
+                offer(0, 0, 0);
+                offer(1, 0, axis == 0 ? gr->PreferredWidth() : gr->PreferredHeight());
+                break;
+            }
+            case Kind::Fitter:
+                break;
         }
     }
-    return best < 0 ? 0.0f : best;
+    for (int kind = 0; kind < 3; ++kind) d.sizes[axis][kind] = best[kind] < 0 ? 0.0f : best[kind];
+    d.sizesValid[axis] = true;
+    return d.sizes[axis];
 }
 
-void FitBottomUp(RectTransform* rt) {
-    auto* o = rt->gameObject();
-    if (!o || !o->ActiveInHierarchy()) return;
-    for (auto& child : o->Children())
-        if (auto* c = dynamic_cast<RectTransform*>(child->transform())) FitBottomUp(c);
-    if (auto* f = Enabled<ContentSizeFitter>(o)) f->SetLayout();
-}
-
-void PlaceTopDown(RectTransform* rt) {
-    auto* o = rt->gameObject();
-    if (!o || !o->ActiveInHierarchy()) return;
-    if (auto* f = Enabled<ContentSizeFitter>(o)) f->SetLayout();
-    if (auto* g = Enabled<LayoutGroup>(o)) {
-        g->SetLayout(0);
-        g->SetLayout(1);
+// Forgets rt's sizes on the axes of mask (bit 0 horizontal, bit 1 vertical), and those of the
+// groups above that are made from them. Sizes already forgotten were forgotten above as well.
+void ForgetSizes(RectTransform* rt, int mask) {
+    while (rt) {
+        auto& d = rt->Layout();
+        bool wasKept = false;
+        for (int a = 0; a < 2; ++a)
+            if ((mask >> a) & 1) {
+                wasKept = wasKept || d.sizesValid[a] || d.groupSizesValid[a];
+                d.sizesValid[a] = false;
+                d.groupSizesValid[a] = false;
+            }
+        if (!wasKept) return;
+        RectTransform* parent = rt->ParentRect();
+        if (!IsValidGroup(parent)) return;
+        rt = parent;
     }
-    for (auto& child : o->Children())
-        if (auto* c = dynamic_cast<RectTransform*>(child->transform())) PlaceTopDown(c);
 }
 
-void Rebuild(RectTransform* root) {
+// Lists child in parent's queue for the next rebuild that reaches parent.
+void Enqueue(RectTransform* child, RectTransform* parent) {
+    auto& d = child->Layout();
+    if (d.queuedIn == parent) return;
+    d.queuedIn = parent;
+    parent->Layout().pending.emplace_back(child);
+}
+
+void Schedule(RectTransform* root) {
+    auto& d = root->Layout();
+    if (d.scheduled) return;
+    d.scheduled = true;
+    S().dirty.emplace_back(root);
+}
+
+// Something about rect's layout changed: its sizes on the axes of `sizes` (and those made from
+// them) are forgotten; its fitter and group run on the axes of `place` at the next rebuild of
+// its layout root (the topmost of the unbroken chain of groups above it), which is queued the
+// way down to it and (when `schedule`) scheduled. Axes are bits: 1 horizontal, 2 vertical.
+// Nothing is scheduled when no layout is involved, nor while a rebuild runs.
+void Mark(RectTransform* rect, int sizes, int place = 3, bool schedule = true) {
+    // What is being destroyed lays out nothing; its parent heard when Destroy was called.
+    if (!rect || (rect->gameObject() && rect->gameObject()->PendingDestroy())) return;
+    if (sizes) ForgetSizes(rect, sizes);
+    if (S().depth > 0) return;
+    rect->Layout().dirty |= static_cast<uint8_t>(place | sizes);
+    RectTransform* node = rect;
+    while (RectTransform* parent = node->ParentRect()) {
+        if (!IsValidGroup(parent)) break;
+        // Its group places this child again on the axes where the child's sizes may differ.
+        parent->Layout().dirty |= static_cast<uint8_t>(sizes);
+        Enqueue(node, parent);
+        node = parent;
+    }
+    if (schedule && (node != rect || IsValidController(rect))) Schedule(node);
+}
+
+// The group above rect (if any) has other children to lay out.
+void MarkParentGroup(RectTransform* rect) {
+    RectTransform* parent = rect ? rect->ParentRect() : nullptr;
+    if (auto* g = GroupOf(parent)) {
+        g->ChildrenMayHaveChanged();
+        Mark(parent, 3);
+    }
+}
+
+// A child object stopped being active in hierarchy, or is being destroyed (told once when
+// Destroy is called and again when it goes).
+void ObjectLeft(SceneObject* o) {
+    if (!o || !o->Parent()) return;
+    if (auto* parent = dynamic_cast<RectTransform*>(o->Parent()->transform())) {
+        if (auto* g = GroupOf(parent)) {
+            if (o->PendingDestroy() && !g->ChildLeaving(o)) return;
+            g->ChildrenMayHaveChanged();
+            Mark(parent, 3);
+        }
+    }
+}
+
+// ---- the rebuild pass ----
+// It follows the queues down from the root: first the fitters bottom-up (a child's fitted size
+// is in place before its parent's group reads it), then top-down each queued rect's fitter and
+// group. A rect whose rectangle changed size during the pass is queued under its parent as it
+// happens, so the pass goes on below it.
+
+bool Live(const RectTransform* rt) {
+    auto* o = rt->gameObject();
+    return o && o->ActiveInHierarchy();
+}
+
+bool IsChildOf(const RectTransform* child, const RectTransform* parent) {
+    auto* o = child->gameObject();
+    return o && o->Parent() && o->Parent() == parent->gameObject();
+}
+
+// A child rect that its parent's group lays out: active, not being destroyed, not ignoring
+// layout.
+bool TakesPart(const RectTransform* rt) {
+    auto* o = rt->gameObject();
+    if (!o || !o->ActiveInHierarchy() || o->PendingDestroy()) return false;
+    for (auto& e : rt->Layout().components)
+        if (e.kind == Kind::Element && !e.component->PendingDestroy() &&
+            static_cast<const LayoutElement*>(e.component)->IgnoreLayout())
+            return false;
+    return true;
+}
+
+void RunFitter(ContentSizeFitter* f, const RectTransform* rt) {
+    auto& s = S();
+    const RectTransform* before = s.current;
+    s.current = rt;
+    try {
+        f->SetLayout();
+    } catch (...) {
+        s.current = before;
+        throw;
+    }
+    s.current = before;
+}
+
+void FitQueued(RectTransform* rt) {
+    if (!Live(rt)) return;
+    auto& d = rt->Layout();
+    for (size_t i = 0; i < d.pending.size(); ++i) {
+        RectTransform* c = d.pending[i].Get();
+        if (c && c->Layout().queuedIn == rt && IsChildOf(c, rt)) FitQueued(c);
+    }
+    if (d.dirty)
+        if (auto* f = FitterOf(rt)) RunFitter(f, rt);
+}
+
+void PlaceQueued(RectTransform* rt) {
+    // An inactive rect keeps its marks; its components mark it again when it comes back.
+    if (!Live(rt)) return;
+    auto& d = rt->Layout();
+    if (d.dirty) {
+        int axes = d.dirty;
+        d.dirty = 0;
+        if (auto* f = FitterOf(rt)) RunFitter(f, rt);
+        if (auto* g = GroupOf(rt)) {
+            // Each axis is placed from the sizes and the rectangle on that axis alone, but for
+            // a flexible grid.
+            if (g->CouplesAxes()) axes = 3;
+            if (axes & 1) g->UpdateLayout(0, d.pending);
+            if (axes & 2) g->UpdateLayout(1, d.pending);
+        }
+    }
+    // The queue grows while its children are placed.
+    for (size_t i = 0; i < d.pending.size(); ++i) {
+        RectTransform* c = d.pending[i].Get();
+        if (!c || c->Layout().queuedIn != rt) continue;
+        c->Layout().queuedIn = nullptr;
+        if (IsChildOf(c, rt)) PlaceQueued(c);
+    }
+    d.pending.clear();
+}
+
+// Every rect below root runs its fitter and group, and every size below is worked out afresh.
+void QueueAll(RectTransform* rt) {
+    auto& d = rt->Layout();
+    d.dirty = 3;
+    d.sizesValid[0] = d.sizesValid[1] = false;
+    d.groupSizesValid[0] = d.groupSizesValid[1] = false;
+    if (auto* g = GroupOf(rt)) g->ChildrenMayHaveChanged();
+    auto* o = rt->gameObject();
+    if (!o) return;
+    for (auto& child : o->Children())
+        if (auto* c = dynamic_cast<RectTransform*>(child->transform())) {
+            Enqueue(c, rt);
+            QueueAll(c);
+        }
+}
+
+void Rebuild(RectTransform* root, bool full) {
     auto& s = S();
     // The canvas may have taken a new screen size since the last frame.
     root->Refresh();
+    if (full) {
+        ForgetSizes(root, 3);
+        QueueAll(root);
+    }
     ++s.depth;
+    if (++s.pass == 0) s.pass = 1;
     try {
-        FitBottomUp(root);
-        PlaceTopDown(root);
+        FitQueued(root);
+        PlaceQueued(root);
     } catch (...) {
         --s.depth;
         throw;
@@ -107,6 +319,7 @@ void Rebuild(RectTransform* root) {
 void LayoutElement::SetIgnoreLayout(bool value) {
     if (value == ignoreLayout_) return;
     ignoreLayout_ = value;
+    MarkParentGroup(GetRectTransform());
     LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
 }
 
@@ -116,8 +329,20 @@ void LayoutElement::Set(int kind, int axis, float v) {
     LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
 }
 
-void LayoutElement::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform()); }
-void LayoutElement::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform()); }
+void LayoutElement::OnEnable() {
+    Detail::LayoutComponentEnabled(this, Kind::Element);
+    // Its ignore-layout flag counts again.
+    MarkParentGroup(GetRectTransform());
+    LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
+}
+
+void LayoutElement::OnDisable() {
+    Detail::LayoutComponentDisabled(this);
+    // A destroyed element told the layout when Destroy was called.
+    if (PendingDestroy()) return;
+    MarkParentGroup(GetRectTransform());
+    LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
+}
 
 // ---- LayoutGroup ----
 
@@ -136,50 +361,132 @@ void LayoutGroup::SetChildAlignment(TextAnchor a) {
     SetDirty();
 }
 
-std::vector<RectTransform*> LayoutGroup::RectChildren() const {
-    std::vector<RectTransform*> out;
-    auto* o = gameObject();
-    if (!o) return out;
-    for (auto& child : o->Children()) {
-        if (!child->ActiveInHierarchy() || child->PendingDestroy()) continue;
-        auto* rt = dynamic_cast<RectTransform*>(child->transform());
-        if (!rt) continue;
-        bool ignore = false;
-        for (auto* le : child->GetComponents<LayoutElement>())
-            if (le->Enabled() && le->IgnoreLayout()) ignore = true;
-        if (!ignore) out.push_back(rt);
-    }
-    return out;
+namespace {
+bool SameObjects(const std::vector<std::shared_ptr<SceneObject>>& now,
+                 const std::vector<const SceneObject*>& seen) {
+    if (now.size() != seen.size()) return false;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].get() != seen[i]) return false;
+    return true;
 }
 
-void LayoutGroup::SetDirty() { LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform()); }
+// The child objects in order, folded into one number.
+uint64_t Fingerprint(const std::vector<std::shared_ptr<SceneObject>>& children) {
+    uint64_t h = children.size();
+    for (auto& c : children) {
+        h = (h ^ reinterpret_cast<uintptr_t>(c.get())) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+void TakeOut(LayoutGroup* g) {
+    auto& groups = S().groups;
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [&](const RebuildState::Watch& w) { return w.group == g; }),
+                 groups.end());
+}
+}  // namespace
+
+std::vector<RectTransform*> LayoutGroup::RectChildren() const {
+    return LayoutChildren();
+}
+
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const {
+    auto* o = gameObject();
+    if (!o) {
+        rectChildren_.clear();
+        listChildren_.clear();
+        return rectChildren_;
+    }
+    const auto& children = o->Children();
+    // Within a rebuild pass one look is enough.
+    auto& s = S();
+    const uint32_t pass = s.depth > 0 ? s.pass : 0;
+    if (!childrenStale_ && ((pass != 0 && checkedPass_ == pass) || SameObjects(children, listChildren_))) {
+        checkedPass_ = pass;
+        return rectChildren_;
+    }
+    checkedPass_ = pass;
+    // Moved in or out without telling anyone (sibling moves, reparenting): the sizes kept here
+    // and above were made from other children.
+    if (!childrenStale_)
+        if (RectTransform* rt = GetRectTransform()) {
+            ForgetSizes(rt, 3);
+            if (RectTransform* parent = rt->ParentRect(); IsValidGroup(parent)) ForgetSizes(parent, 3);
+        }
+    childrenStale_ = false;
+    placeAll_[0] = placeAll_[1] = true;
+    listChildren_.clear();
+    rectChildren_.clear();
+    for (auto& child : children) {
+        listChildren_.push_back(child.get());
+        auto* rt = dynamic_cast<RectTransform*>(child->transform());
+        if (rt && TakesPart(rt)) rectChildren_.push_back(rt);
+    }
+    return rectChildren_;
+}
+
+void LayoutGroup::SetDirty() {
+    PlaceAllAgain();
+    LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
+}
 
 bool LayoutGroup::ChildrenChanged() {
-    std::vector<int64_t> now;
-    for (auto* rt : RectChildren()) now.push_back(rt->gameObject()->GetInstanceID());
-    if (now == lastChildren_) return false;
-    lastChildren_ = std::move(now);
+    auto* o = gameObject();
+    if (!o) return false;
+    const auto& children = o->Children();
+    if (SameObjects(children, frameChildren_)) return false;
+    // Children destroyed since they were seen (and reported then) are no news when they go.
+    bool changed = false;
+    size_t next = 0;
+    for (auto& child : children) {
+        while (next < frameChildren_.size() && frameLeaving_[next] && frameChildren_[next] != child.get())
+            ++next;
+        if (next < frameChildren_.size() && frameChildren_[next] == child.get())
+            ++next;
+        else
+            changed = true;
+    }
+    for (; next < frameChildren_.size(); ++next) changed = changed || !frameLeaving_[next];
+    frameChildren_.clear();
+    frameLeaving_.clear();
+    for (auto& child : children) {
+        frameChildren_.push_back(child.get());
+        frameLeaving_.push_back(child->PendingDestroy());
+    }
+    if (changed) childrenStale_ = true;
+    return changed;
+}
+
+bool LayoutGroup::ChildLeaving(const SceneObject* child) {
+    for (size_t i = 0; i < frameChildren_.size(); ++i)
+        if (frameChildren_[i] == child) {
+            if (frameLeaving_[i]) return false;
+            frameLeaving_[i] = true;
+            return true;
+        }
     return true;
 }
 
 void LayoutGroup::OnEnable() {
-    S().groups.push_back(Ref<LayoutGroup>(this));
+    S().groups.push_back({this, gameObject(), gameObject() ? Fingerprint(gameObject()->Children()) : 0});
+    Detail::LayoutComponentEnabled(this, Kind::Group);
     ChildrenChanged();
+    childrenStale_ = true;
     SetDirty();
 }
 
 void LayoutGroup::OnDisable() {
-    auto& g = S().groups;
-    g.erase(std::remove_if(g.begin(), g.end(), [&](const Ref<LayoutGroup>& x) { return x.Raw() == this || !x; }),
-            g.end());
-    // The layout around this group places things again without it.
-    LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
+    TakeOut(this);
+    Detail::LayoutComponentDisabled(this);
+    // The layout around this group places things again without it (a destroyed group told it
+    // when Destroy was called).
+    if (!PendingDestroy()) LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
 }
 
 void LayoutGroup::OnDestroy() {
-    auto& g = S().groups;
-    g.erase(std::remove_if(g.begin(), g.end(), [&](const Ref<LayoutGroup>& x) { return x.Raw() == this || !x; }),
-            g.end());
+    TakeOut(this);
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {
@@ -196,7 +503,17 @@ float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) cons
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
     if (!child) return;
-    child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+    auto& s = S();
+    const bool before = s.placing;
+    s.placing = true;
+    try {
+        child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top,
+                                             pos, size);
+    } catch (...) {
+        s.placing = before;
+        throw;
+    }
+    s.placing = before;
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
@@ -218,83 +535,120 @@ void HorizontalOrVerticalLayoutGroup::SetFlag(bool& flag, bool v) {
     SetDirty();
 }
 
-HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child,
-                                                                                   int axis) const {
-    Sizes s;
+LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis) const {
+    LayoutSizes s;
     if (!control_[axis]) {
-        s.min = s.preferred = At(child->SizeDelta(), axis);
+        s.Min = s.Preferred = At(child->SizeDelta(), axis);
     } else {
-        s.min = LayoutUtility::GetMinSize(child, axis);
-        s.preferred = LayoutUtility::GetPreferredSize(child, axis);
-        s.flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        const float* sizes = SizesOf(child, axis);
+        s.Min = sizes[0];
+        s.Preferred = std::max(sizes[0], sizes[1]);
+        s.Flexible = sizes[2];
     }
-    if (expand_[axis]) s.flexible = std::max(s.flexible, 1.0f);
+    if (expand_[axis]) s.Flexible = std::max(s.Flexible, 1.0f);
     return s;
 }
 
-HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::Totals(int axis) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::Totals(int axis) const {
+    // The object's first group keeps its totals on the rect, with the rect's sizes.
+    RectTransform* rt = GetRectTransform();
+    Detail::RectLayout* kept = rt && GroupOf(rt) == this ? &rt->Layout() : nullptr;
+    if (kept && kept->groupSizesValid[axis])
+        return {kept->groupSizes[axis][0], kept->groupSizes[axis][1], kept->groupSizes[axis][2]};
     float padding = PaddingOn(axis);
-    Sizes t{padding, padding, 0};
+    LayoutSizes t{padding, padding, 0};
     bool across = IsVertical() != (axis == 1);
-    auto children = RectChildren();
+    const auto& children = LayoutChildren();
     for (auto* child : children) {
-        Sizes s = ChildSizes(child, axis);
+        LayoutSizes s = ChildSizes(child, axis);
         if (across) {
-            t.min = std::max(s.min + padding, t.min);
-            t.preferred = std::max(s.preferred + padding, t.preferred);
-            t.flexible = std::max(s.flexible, t.flexible);
+            t.Min = std::max(s.Min + padding, t.Min);
+            t.Preferred = std::max(s.Preferred + padding, t.Preferred);
+            t.Flexible = std::max(s.Flexible, t.Flexible);
         } else {
-            t.min += s.min + spacing_;
-            t.preferred += s.preferred + spacing_;
-            t.flexible += s.flexible;
+            t.Min += s.Min + spacing_;
+            t.Preferred += s.Preferred + spacing_;
+            t.Flexible += s.Flexible;
         }
     }
     if (!across && !children.empty()) {
-        t.min -= spacing_;
-        t.preferred -= spacing_;
+        t.Min -= spacing_;
+        t.Preferred -= spacing_;
     }
-    t.preferred = std::max(t.min, t.preferred);
+    t.Preferred = std::max(t.Min, t.Preferred);
+    if (kept) {
+        kept->groupSizes[axis][0] = t.Min;
+        kept->groupSizes[axis][1] = t.Preferred;
+        kept->groupSizes[axis][2] = t.Flexible;
+        kept->groupSizesValid[axis] = true;
+    }
     return t;
+}
+
+void HorizontalOrVerticalLayoutGroup::PlaceAcross(RectTransform* child, int axis, float size) {
+    float align = AlignmentOnAxis(axis);
+    float inner = size - PaddingOn(axis);
+    LayoutSizes s = ChildSizes(child, axis);
+    float required = std::clamp(inner, s.Min, std::max(s.Min, s.Flexible > 0 ? size : s.Preferred));
+    // StartOffset, with this rect's size at hand.
+    float start = PaddingStart(axis) + (size - (required + PaddingOn(axis))) * align;
+    if (control_[axis]) {
+        SetChildAlongAxis(child, axis, start, required);
+    } else {
+        float inCell = (required - At(child->SizeDelta(), axis)) * align;
+        SetChildAlongAxis(child, axis, start + inCell);
+    }
+}
+
+void HorizontalOrVerticalLayoutGroup::UpdateLayout(int axis, const std::vector<Ref<RectTransform>>& queued) {
+    auto* rt = GetRectTransform();
+    if (!rt) return;
+    bool across = IsVertical() != (axis == 1);
+    // Re-making the list of children asks for a full placement.
+    LayoutChildren();
+    float size = At(rt->GetRect().Size(), axis);
+    if (!across || placeAll_[axis] || size != placedSize_[axis]) {
+        SetLayout(axis);
+        return;
+    }
+    // The others are where the last placement put them, as nothing they depend on changed.
+    const size_t n = queued.size();
+    for (size_t i = 0; i < n; ++i) {
+        RectTransform* child = queued[i].Get();
+        if (child && IsChildOf(child, rt) && TakesPart(child)) PlaceAcross(child, axis, size);
+    }
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     auto* rt = GetRectTransform();
     if (!rt) return;
-    auto children = RectChildren();
+    // A copy: placing a child can mark this list for re-making.
+    std::vector<RectTransform*> children = LayoutChildren();
     if (reverse_) std::reverse(children.begin(), children.end());
     float size = At(rt->GetRect().Size(), axis);
     float align = AlignmentOnAxis(axis);
     bool across = IsVertical() != (axis == 1);
+    placeAll_[axis] = false;
+    placedSize_[axis] = size;
     if (across) {
-        float inner = size - PaddingOn(axis);
-        for (auto* child : children) {
-            Sizes s = ChildSizes(child, axis);
-            float required = std::clamp(inner, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
-            float start = StartOffset(axis, required);
-            if (control_[axis]) {
-                SetChildAlongAxis(child, axis, start, required);
-            } else {
-                float inCell = (required - At(child->SizeDelta(), axis)) * align;
-                SetChildAlongAxis(child, axis, start + inCell);
-            }
-        }
+        for (auto* child : children) PlaceAcross(child, axis, size);
         return;
     }
-    Sizes t = Totals(axis);
+    LayoutSizes t = Totals(axis);
     float pos = PaddingStart(axis);
     float perFlexible = 0;
-    float surplus = size - t.preferred;
+    float surplus = size - t.Preferred;
     if (surplus > 0) {
-        if (t.flexible == 0)
-            pos = StartOffset(axis, t.preferred - PaddingOn(axis));
+        if (t.Flexible == 0)
+            pos = StartOffset(axis, t.Preferred - PaddingOn(axis));
         else
-            perFlexible = surplus / t.flexible;
+            perFlexible = surplus / t.Flexible;
     }
     // Short of room, children shrink from preferred towards min together.
-    float lerp = t.min != t.preferred ? Mathf::Clamp01((size - t.min) / (t.preferred - t.min)) : 0.0f;
+    float lerp = t.Min != t.Preferred ? Mathf::Clamp01((size - t.Min) / (t.Preferred - t.Min)) : 0.0f;
     for (auto* child : children) {
-        Sizes s = ChildSizes(child, axis);
-        float childSize = s.min + (s.preferred - s.min) * lerp + s.flexible * perFlexible;
+        LayoutSizes s = ChildSizes(child, axis);
+        float childSize = s.Min + (s.Preferred - s.Min) * lerp + s.Flexible * perFlexible;
         if (control_[axis]) {
             SetChildAlongAxis(child, axis, pos, childSize);
         } else {
@@ -351,7 +705,7 @@ int GridLayoutGroup::RowsThatFit() const {
 }
 
 float GridLayoutGroup::MinSize(int axis) const {
-    int n = static_cast<int>(RectChildren().size());
+    int n = static_cast<int>(LayoutChildren().size());
     auto ceilDiv = [](int a, int b) { return b > 0 ? (a + b - 1) / b : 0; };
     int cells = 1;
     if (axis == 0) {
@@ -367,14 +721,14 @@ float GridLayoutGroup::MinSize(int axis) const {
 
 float GridLayoutGroup::PreferredSize(int axis) const {
     if (axis == 1 || constraint_ != Constraint::Flexible) return MinSize(axis);
-    int n = static_cast<int>(RectChildren().size());
+    int n = static_cast<int>(LayoutChildren().size());
     int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     cols = std::max(1, cols);
     return PaddingOn(0) + (cellSize_.x + spacing_.x) * static_cast<float>(cols) - spacing_.x;
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-    auto children = RectChildren();
+    std::vector<RectTransform*> children = LayoutChildren();
     int n = static_cast<int>(children.size());
     if (n == 0) return;
     auto ceilDiv = [](int a, int b) { return b > 0 ? (a + b - 1) / b : 0; };
@@ -448,42 +802,49 @@ void ContentSizeFitter::SetLayout() {
     }
 }
 
-void ContentSizeFitter::SetDirty() { LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform()); }
-void ContentSizeFitter::OnEnable() { SetDirty(); }
-void ContentSizeFitter::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform()); }
+// A fitter sizes its own rectangle and changes no sizes the layout asks for.
+void ContentSizeFitter::SetDirty() {
+    ENGINE_ASSERT_MAIN_THREAD("ContentSizeFitter::SetDirty");
+    Mark(GetRectTransform(), 0);
+}
+
+void ContentSizeFitter::OnEnable() {
+    Detail::LayoutComponentEnabled(this, Kind::Fitter);
+    SetDirty();
+}
+
+void ContentSizeFitter::OnDisable() {
+    Detail::LayoutComponentDisabled(this);
+    if (!PendingDestroy()) SetDirty();
+}
 
 // ---- LayoutUtility ----
 
-float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) { return LayoutProperty(rect, 0, axis); }
-
-float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
-    return std::max(LayoutProperty(rect, 0, axis), LayoutProperty(rect, 1, axis));
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+    return rect ? SizesOf(rect, axis)[0] : 0.0f;
 }
 
-float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) { return LayoutProperty(rect, 2, axis); }
+float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+    if (!rect) return 0;
+    const float* sizes = SizesOf(rect, axis);
+    return std::max(sizes[0], sizes[1]);
+}
+
+float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+    return rect ? SizesOf(rect, axis)[2] : 0.0f;
+}
 
 // ---- LayoutRebuilder ----
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(const Ref<RectTransform>& rect) {
     ENGINE_ASSERT_MAIN_THREAD("LayoutRebuilder::ForceRebuildLayoutImmediate");
     if (!rect) throw std::invalid_argument("ForceRebuildLayoutImmediate: the rect transform is null or destroyed");
-    Rebuild(rect.Get());
+    Rebuild(rect.Get(), true);
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     ENGINE_ASSERT_MAIN_THREAD("LayoutRebuilder::MarkLayoutForRebuild");
-    if (!rect || IsRebuilding()) return;
-    RectTransform* root = rect;
-    while (true) {
-        RectTransform* parent = root->ParentRect();
-        if (!IsValidGroup(parent)) break;
-        root = parent;
-    }
-    if (root == rect && !IsValidController(root)) return;
-    auto& d = S().dirty;
-    for (auto& r : d)
-        if (r.Raw() == root) return;
-    d.push_back(Ref<RectTransform>(root));
+    Mark(rect, 3);
 }
 
 int LayoutRebuilder::PendingCount() { return static_cast<int>(S().dirty.size()); }
@@ -492,21 +853,133 @@ bool LayoutRebuilder::IsRebuilding() { return S().depth > 0; }
 
 void LayoutRebuilder::RebuildDirty() {
     auto& s = S();
-    // Children added, removed, reordered or switched on or off since the last frame.
-    auto groups = s.groups;
-    for (auto& g : groups)
-        if (g && g->IsActiveAndEnabled() && g->ChildrenChanged()) g->SetDirty();
+    // Children added, removed or moved since the last frame; activation changes and
+    // ignore-layout flags have told their groups already.
+    for (size_t i = 0; i < s.groups.size(); ++i) {
+        auto& w = s.groups[i];
+        if (!w.owner) continue;
+        const uint64_t now = Fingerprint(w.owner->Children());
+        if (now == w.fingerprint) continue;
+        w.fingerprint = now;
+        LayoutGroup* g = w.group;
+        if (!g->PendingDestroy() && g->ChildrenChanged()) g->SetDirty();
+    }
+    if (s.dirty.empty()) return;
     auto dirty = std::move(s.dirty);
     s.dirty.clear();
     for (auto& r : dirty) {
         RectTransform* rt = r.Get();
-        if (!rt || !rt->gameObject() || !rt->gameObject()->ActiveInHierarchy()) continue;
-        Rebuild(rt);
+        if (!rt) continue;
+        rt->Layout().scheduled = false;
+        if (!rt->gameObject() || !rt->gameObject()->ActiveInHierarchy()) continue;
+        Rebuild(rt, false);
     }
 }
 
+// ---- hooks of the other UI types ----
+
 namespace Detail {
+
 std::unique_ptr<ContextPart> MakeLayoutPiece() { return std::make_unique<RebuildState>(); }
+
+void LayoutComponentEnabled(UIBehaviour* component, RectLayout::Kind kind) {
+    RectTransform* rt = component->GetRectTransform();
+    if (!rt) return;
+    auto& list = rt->Layout().components;
+    for (auto& e : list)
+        if (e.component == component) return;
+    list.push_back({component, kind});
+    if (list.size() < 2) return;
+    // Attachment order, so the first group or fitter is the one a search would find.
+    const auto& all = component->gameObject()->Components();
+    auto index = [&](const UIBehaviour* c) {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].get() == c) return i;
+        return all.size();
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const RectLayout::Entry& a, const RectLayout::Entry& b) {
+        return index(a.component) < index(b.component);
+    });
+}
+
+void LayoutComponentDisabled(UIBehaviour* component) {
+    RectTransform* rt = component->GetRectTransform();
+    if (!rt) return;
+    std::erase_if(rt->Layout().components,
+                  [&](const RectLayout::Entry& e) { return e.component == component; });
+}
+
+void LayoutComponentDestroyRequested(UIBehaviour* component) {
+    RectTransform* rt = component->GetRectTransform();
+    if (!rt || !StateOrNull()) return;
+    for (auto& e : rt->Layout().components) {
+        if (e.component != component) continue;
+        if (e.kind == RectLayout::Kind::Element) MarkParentGroup(rt);
+        Mark(rt, e.kind != RectLayout::Kind::Fitter ? 3 : 0);
+        return;
+    }
+}
+
+void LayoutRectResized(RectTransform* rect, Vector2 oldSize, Vector2 oldSizeDelta) {
+    auto* s = StateOrNull();
+    if (!s) return;
+    Vector2 size = rect->GetRect().Size();
+    Vector2 delta = rect->SizeDelta();
+    int changed = 0;
+    for (int a = 0; a < 2; ++a)
+        if (At(oldSize, a) != At(size, a) || At(oldSizeDelta, a) != At(delta, a)) changed |= 1 << a;
+    // A flexible grid has as many rows as its width leaves it.
+    if (oldSize.x != size.x)
+        if (auto* g = GroupOf(rect); g && g->CouplesAxes()) ForgetSizes(rect, 2);
+    // A group that leaves a child's size alone sizes itself from the child's size delta.
+    RectTransform* parent = rect->ParentRect();
+    int parentAxes = 0;
+    if (auto* g = GroupOf(parent)) {
+        for (int a = 0; a < 2; ++a)
+            if (At(oldSizeDelta, a) != At(delta, a) && g->ReadsChildSizeDelta(a)) parentAxes |= 1 << a;
+        if (parentAxes) {
+            ForgetSizes(parent, parentAxes);
+            // The child's place depends on its size delta too.
+            g->PlaceAllAgain();
+        }
+    }
+    if (s->depth > 0) {
+        // The pass goes on below this rect (unless it is the one fitting itself now).
+        if (rect != s->current) {
+            rect->Layout().dirty |= static_cast<uint8_t>(changed);
+            if (parent) Enqueue(rect, parent);
+        }
+        if (parentAxes) parent->Layout().dirty |= static_cast<uint8_t>(parentAxes);
+        return;
+    }
+    // A layout whose own rectangle changed size places its children again.
+    if (IsValidController(rect)) Mark(rect, 0, changed);
+    if (parentAxes) Mark(parent, parentAxes);
+}
+
+void LayoutRectArrived(RectTransform* rect) {
+    if (!StateOrNull()) return;
+    MarkParentGroup(rect);
+}
+
+void LayoutRectMoved(RectTransform* rect) {
+    auto* s = StateOrNull();
+    if (!s || s->placing) return;
+    // The group puts it back where it belongs at the next rebuild of its layout, whatever
+    // brings that about; a move by hand schedules none.
+    RectTransform* parent = rect->ParentRect();
+    if (auto* g = GroupOf(parent)) {
+        g->PlaceAllAgain();
+        parent->Layout().dirty = 3;
+        Mark(parent, 0, 3, false);
+    }
+}
+
+void MarkLayoutAxes(RectTransform* rect, int axes) {
+    ENGINE_ASSERT_MAIN_THREAD("LayoutRebuilder::MarkLayoutForRebuild");
+    if (axes) Mark(rect, axes);
+}
+
 }  // namespace Detail
 
 }  // namespace Engine

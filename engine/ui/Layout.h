@@ -7,6 +7,14 @@
 //  - LayoutRebuilder: a change marks the layout root dirty; dirty layouts are rebuilt at the
 //    end of the frame, or at once on request. Main thread only.
 // Sizes are per axis: 0 horizontal, 1 vertical.
+//
+// Cost: the layout components add themselves to their rect when enabled (subclasses that
+// override OnEnable or OnDisable call the base), so nothing searches an object's components.
+// Each rect keeps its min, preferred and flexible sizes until something they are made of
+// changes, and a change queues only the way down to it from its layout root: the end-of-frame
+// rebuild runs the fitters and groups on that way, and below it only where a rectangle changed
+// size. A frame with nothing dirty rebuilds nothing; it only compares each enabled group's list
+// of children with the one it saw last (sibling moves and reparenting tell nobody else).
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +25,11 @@
 #include "engine/ui/UIBehaviour.h"
 
 namespace Engine {
+
+// What an element asks of the layout above it along one axis.
+struct LayoutSizes {
+    float Min = 0, Preferred = 0, Flexible = 0;
+};
 
 struct RectOffset {
     int Left = 0, Right = 0, Top = 0, Bottom = 0;
@@ -75,6 +88,10 @@ public:
     virtual float MinSize(int axis) const = 0;
     virtual float PreferredSize(int axis) const = 0;
     virtual float FlexibleSize(int axis) const { (void)axis; return 0; }
+    // The three at once; the layout asks this once per axis and keeps the answer.
+    virtual LayoutSizes CalculateSizes(int axis) const {
+        return {MinSize(axis), PreferredSize(axis), FlexibleSize(axis)};
+    }
     // Places the children now along one axis (the rebuilder calls 0, then 1).
     virtual void SetLayout(int axis) = 0;
 
@@ -84,9 +101,37 @@ public:
     // Marks the layout this group belongs to for the end-of-frame rebuild.
     void SetDirty();
 
-    // Engine-internal: whether the children changed since the last call (added, removed,
-    // reordered, activated, deactivated).
+    // Engine-internal: whether the sequence of child objects changed since the last call
+    // (added, removed, reordered, moved in or out); activation changes are reported apart.
     bool ChildrenChanged();
+    // Engine-internal: RectChildren kept between calls; re-made when the child objects differ
+    // from those it was made from, or after ChildrenMayHaveChanged. Valid until the next call.
+    const std::vector<RectTransform*>& LayoutChildren() const;
+    // Engine-internal: a child was activated, deactivated, destroyed or changed ignore-layout.
+    void ChildrenMayHaveChanged() {
+        childrenStale_ = true;
+        PlaceAllAgain();
+    }
+    // Engine-internal: the next placement places every child (a child was moved or resized by
+    // hand, or the group's settings changed).
+    void PlaceAllAgain() { placeAll_[0] = placeAll_[1] = true; }
+    // Engine-internal: places along one axis for a rebuild that lists in `queued` the children
+    // that may ask for other sizes than at the last placement; the default places every child.
+    virtual void UpdateLayout(int axis, const std::vector<Ref<RectTransform>>& queued) {
+        (void)queued;
+        SetLayout(axis);
+    }
+    // Engine-internal: Destroy was called on a child object; false when it was already told.
+    // Its removal at the end of the frame is then no change for ChildrenChanged.
+    bool ChildLeaving(const SceneObject* child);
+    // Engine-internal: what the group asks and how it places on one axis depend on its
+    // rectangle on the other (its vertical sizes on its width).
+    virtual bool CouplesAxes() const { return false; }
+    // Engine-internal: the group reads its children's size delta (not their sizes) on an axis.
+    virtual bool ReadsChildSizeDelta(int axis) const {
+        (void)axis;
+        return false;
+    }
 
 protected:
     void OnEnable() override;
@@ -103,10 +148,22 @@ protected:
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos);
 
+    // Since the last full placement on an axis: whether it must place every child again, and
+    // the size of the rectangle it placed them in.
+    mutable bool placeAll_[2] = {true, true};
+    float placedSize_[2] = {-1, -1};
+
 private:
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
-    std::vector<int64_t> lastChildren_;
+    // The child objects ChildrenChanged saw last, and which of them are being destroyed.
+    std::vector<const SceneObject*> frameChildren_;
+    std::vector<bool> frameLeaving_;
+    // LayoutChildren's list and the child objects it was made from.
+    mutable std::vector<const SceneObject*> listChildren_;
+    mutable std::vector<RectTransform*> rectChildren_;
+    mutable bool childrenStale_ = true;
+    mutable uint32_t checkedPass_ = 0;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -131,20 +188,23 @@ public:
     bool ReverseArrangement() const { return reverse_; }
     void SetReverseArrangement(bool v) { SetFlag(reverse_, v); }
 
-    float MinSize(int axis) const override { return Totals(axis).min; }
-    float PreferredSize(int axis) const override { return Totals(axis).preferred; }
-    float FlexibleSize(int axis) const override { return Totals(axis).flexible; }
+    float MinSize(int axis) const override { return Totals(axis).Min; }
+    float PreferredSize(int axis) const override { return Totals(axis).Preferred; }
+    float FlexibleSize(int axis) const override { return Totals(axis).Flexible; }
+    LayoutSizes CalculateSizes(int axis) const override { return Totals(axis); }
     void SetLayout(int axis) override;
+    bool ReadsChildSizeDelta(int axis) const override { return !control_[axis]; }
+    // Across the group's direction each child is placed on its own: only the queued ones move.
+    void UpdateLayout(int axis, const std::vector<Ref<RectTransform>>& queued) override;
 
 protected:
     virtual bool IsVertical() const = 0;
 
 private:
-    struct Sizes {
-        float min = 0, preferred = 0, flexible = 0;
-    };
-    Sizes ChildSizes(RectTransform* child, int axis) const;
-    Sizes Totals(int axis) const;
+    LayoutSizes ChildSizes(RectTransform* child, int axis) const;
+    LayoutSizes Totals(int axis) const;
+    // Places one child across the group's direction in a rectangle `size` long on that axis.
+    void PlaceAcross(RectTransform* child, int axis, float size);
     void SetFlag(bool& flag, bool v);
 
     float spacing_ = 0;
@@ -200,6 +260,7 @@ public:
     float MinSize(int axis) const override;
     float PreferredSize(int axis) const override;
     void SetLayout(int axis) override;
+    bool CouplesAxes() const override { return constraint_ == Constraint::Flexible; }
 
 private:
     // Cells that fit across the current width (flexible constraint).
@@ -259,11 +320,30 @@ public:
     static void MarkLayoutForRebuild(RectTransform* rect);
     // Layout roots waiting for the end-of-frame rebuild.
     static int PendingCount();
-    // True while a rebuild runs (size changes then mark nothing).
+    // True while a rebuild runs (changes then schedule nothing; the running pass takes in the
+    // rectangles it resizes).
     static bool IsRebuilding();
 
     // Engine-internal: the end-of-frame rebuild of dirty layouts.
     static void RebuildDirty();
 };
+
+namespace Detail {
+// Engine-internal hooks of the UI module's own types into the layout.
+// A layout component (or graphic) became active and enabled / stopped being so.
+void LayoutComponentEnabled(UIBehaviour* component, RectLayout::Kind kind);
+void LayoutComponentDisabled(UIBehaviour* component);
+// Destroy was called on a component: the layout stops counting it at once.
+void LayoutComponentDestroyRequested(UIBehaviour* component);
+// A rect's size or size delta changed (not at its first placement).
+void LayoutRectResized(RectTransform* rect, Vector2 oldSize, Vector2 oldSizeDelta);
+// A rect became active in hierarchy, or an object got its rect transform.
+void LayoutRectArrived(RectTransform* rect);
+// A rect was placed or sized by hand (not by its parent's group).
+void LayoutRectMoved(RectTransform* rect);
+// What rect asks may have changed on some axes only (bits: 1 horizontal, 2 vertical); as
+// MarkLayoutForRebuild otherwise.
+void MarkLayoutAxes(RectTransform* rect, int axes);
+}  // namespace Detail
 
 }  // namespace Engine

@@ -19,13 +19,6 @@ Vector2 AnchorReference(const Rect& parent, Vector2 aMin, Vector2 aMax, Vector2 
     return {parent.x + parent.width * fx, parent.y + parent.height * fy};
 }
 
-bool HasLayoutController(const SceneObject* o) {
-    if (!o) return false;
-    for (auto& c : o->Components())
-        if (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<ContentSizeFitter*>(c.get())) return true;
-    return false;
-}
-
 }  // namespace
 
 RectTransform::RectTransform(const RectTransform& other)
@@ -40,10 +33,23 @@ RectTransform::RectTransform(const RectTransform& other)
 RectTransform* RectTransform::ParentRect() const {
     auto* o = gameObject();
     if (!o || !o->Parent()) return nullptr;
-    return dynamic_cast<RectTransform*>(o->Parent()->transform());
+    Transform* t = o->Parent()->transform();
+    if (!t) return nullptr;
+    // Asked at every step up and down the hierarchy: cast once per parent transform.
+    if (t->GetInstanceID() != parentKey_) {
+        parentRect_ = dynamic_cast<RectTransform*>(t);
+        parentKey_ = t->GetInstanceID();
+    }
+    return parentRect_;
 }
 
 Rect RectTransform::GetRect() const {
+    auto* o = gameObject();
+    if (rectValid_ && o && o->Parent() == rectParent_) return rect_;
+    return ComputeRect();
+}
+
+Rect RectTransform::ComputeRect() const {
     const RectTransform* parent = ParentRect();
     Vector2 parentSize = parent ? parent->GetRect().Size() : Vector2::Zero();
     float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
@@ -64,14 +70,23 @@ void RectTransform::ApplyLocalPosition() {
     lastWritten_ = {lp.x, lp.y};
     syncedParentId_ = parent ? parent->GetInstanceID() : 0;
     syncedParentRect_ = pr;
-    Vector2 size = GetRect().Size();
-    if (!(size == lastSize_)) {
-        bool first = lastSize_.x < 0;
-        lastSize_ = size;
-        // A layout whose own rectangle changed size places its children again.
-        if (!first && !LayoutRebuilder::IsRebuilding() && HasLayoutController(gameObject()))
-            LayoutRebuilder::MarkLayoutForRebuild(this);
-    }
+    SyncRect(pr);
+}
+
+void RectTransform::SyncRect(const Rect& parentRect) {
+    float w = parentRect.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    float h = parentRect.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    rect_ = {-pivot_.x * w, -pivot_.y * h, w, h};
+    rectValid_ = true;
+    rectParent_ = gameObject() ? gameObject()->Parent() : nullptr;
+    Vector2 size{w, h};
+    if (size == lastSize_ && sizeDelta_ == lastSizeDelta_) return;
+    bool first = lastSize_.x < 0;
+    Vector2 oldSize = lastSize_, oldSizeDelta = lastSizeDelta_;
+    lastSize_ = size;
+    lastSizeDelta_ = sizeDelta_;
+    // Layouts that depend on this size place things again.
+    if (!first) Detail::LayoutRectResized(this, oldSize, oldSizeDelta);
 }
 
 void RectTransform::Changed() {
@@ -82,6 +97,7 @@ void RectTransform::Changed() {
     if (lp.x == lastWritten_.x && lp.y == lastWritten_.y && parentId == syncedParentId_) return;
     // Someone placed the element directly (a world or local position, a reparent keeping the
     // world pose): the anchored position follows.
+    Detail::LayoutRectMoved(this);
     if (parent) parent->Refresh();
     Rect pr = parent ? parent->GetRect() : Rect{};
     Vector2 ref = AnchorReference(pr, anchorMin_, anchorMax_, pivot_);
@@ -89,17 +105,47 @@ void RectTransform::Changed() {
     lastWritten_ = {lp.x, lp.y};
     syncedParentId_ = parentId;
     syncedParentRect_ = pr;
+    // Under a new parent the size may follow other anchors' span.
+    Rect before = rect_;
+    bool had = rectValid_;
+    SyncRect(pr);
+    if (!had || !(before == rect_)) PropagateToChildren();
 }
 
 void RectTransform::Refresh() const {
     auto* self = const_cast<RectTransform*>(this);
     RectTransform* parent = ParentRect();
     if (parent) parent->Refresh();
-    if (auto* o = gameObject())
+    auto* o = gameObject();
+    if (o)
         if (auto* canvas = o->GetComponent<Canvas>()) canvas->DriveRootRect();
     int32_t parentId = parent ? parent->GetInstanceID() : 0;
     Rect pr = parent ? parent->GetRect() : Rect{};
-    if (parentId != syncedParentId_ || !(pr == syncedParentRect_)) self->ApplyLocalPosition();
+    bool moved = !rectValid_ || rectParent_ != (o ? o->Parent() : nullptr);
+    if (moved || parentId != syncedParentId_ || !(pr == syncedParentRect_)) {
+        Rect before = rect_;
+        bool had = rectValid_;
+        self->ApplyLocalPosition();
+        if (!had || !(before == rect_)) self->PropagateToChildren();
+    }
+}
+
+void RectTransform::PropagateToChildren() {
+    auto* o = gameObject();
+    if (!o) return;
+    const int32_t id = GetInstanceID();
+    for (auto& child : o->Children()) {
+        auto* rt = dynamic_cast<RectTransform*>(child->transform());
+        if (!rt) continue;
+        if (rt->rectValid_ && rt->rectParent_ == o && rt->syncedParentId_ == id &&
+            rt->syncedParentRect_ == rect_)
+            continue;
+        Rect before = rt->rect_;
+        bool had = rt->rectValid_;
+        rt->ApplyLocalPosition();
+        // Grandchildren depend on the child's rectangle only, not on where it sits.
+        if (!had || !(before == rt->rect_)) rt->PropagateToChildren();
+    }
 }
 
 void RectTransform::RefreshSubtree() {
@@ -110,39 +156,58 @@ void RectTransform::RefreshSubtree() {
         if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->RefreshSubtree();
 }
 
-void RectTransform::GeometryChanged() { RefreshSubtree(); }
+void RectTransform::GeometryChanged() {
+    Rect before = rect_;
+    bool had = rectValid_;
+    ApplyLocalPosition();
+    if (!had || !(before == rect_)) PropagateToChildren();
+}
 
 void RectTransform::RefreshTree() {
     Refresh();
     RefreshSubtree();
 }
 
+void RectTransform::OnEnable() {
+    // Instantiated, or moved while inactive: catch up with the parent, then tell the layout.
+    Refresh();
+    Detail::LayoutRectArrived(this);
+}
+
+// Each setter tells the layout it was placed by hand, so its group puts it back where it
+// belongs at the next placement.
+
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (v == anchorMin_) return;
     anchorMin_ = v;
+    Detail::LayoutRectMoved(this);
     GeometryChanged();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     if (v == anchorMax_) return;
     anchorMax_ = v;
+    Detail::LayoutRectMoved(this);
     GeometryChanged();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     if (v == pivot_) return;
     pivot_ = v;
+    Detail::LayoutRectMoved(this);
     GeometryChanged();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     anchoredPosition_ = v;
+    Detail::LayoutRectMoved(this);
     ApplyLocalPosition();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
+    Detail::LayoutRectMoved(this);
     GeometryChanged();
 }
 
@@ -158,6 +223,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - OffsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += Vector2::Scale(offset, Vector2::One() - pivot_);
+    Detail::LayoutRectMoved(this);
     GeometryChanged();
 }
 
@@ -165,6 +231,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - OffsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    Detail::LayoutRectMoved(this);
     GeometryChanged();
 }
 
@@ -181,11 +248,18 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool end = edge == Edge::Top || edge == Edge::Right;
     float anchor = end ? 1.0f : 0.0f;
+    float p = At(pivot_, a);
+    float position = end ? -inset - size * (1.0f - p) : inset + size * p;
+    // Layouts place every child at every rebuild; most are already where they belong.
+    auto* o = gameObject();
+    if (At(anchorMin_, a) == anchor && At(anchorMax_, a) == anchor && At(sizeDelta_, a) == size &&
+        At(anchoredPosition_, a) == position && rectValid_ && o && o->Parent() == rectParent_)
+        return;
     SetAt(anchorMin_, a, anchor);
     SetAt(anchorMax_, a, anchor);
     SetAt(sizeDelta_, a, size);
-    float p = At(pivot_, a);
-    SetAt(anchoredPosition_, a, end ? -inset - size * (1.0f - p) : inset + size * p);
+    SetAt(anchoredPosition_, a, position);
+    Detail::LayoutRectMoved(this);
     GeometryChanged();
 }
 
@@ -212,6 +286,9 @@ RectTransform* EnsureRectTransform(SceneObject* obj) {
     if (auto* rt = dynamic_cast<RectTransform*>(obj->transform())) return rt;
     auto* rt = obj->ReplaceTransform<RectTransform>();
     rt->Refresh();
+    // Rect children made under the plain transform now have a parent rectangle.
+    rt->PropagateToChildren();
+    Detail::LayoutRectArrived(rt);
     return rt;
 }
 

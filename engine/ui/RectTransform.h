@@ -5,8 +5,11 @@
 //    Position() is the element's screen point in pixels
 //  - RectTransformUtility: screen points to points in a rectangle through a camera, and back
 //  - CreateUIObject / EnsureRectTransform: how UI objects get their rect transform
+//  - Detail::RectLayout: what the layout keeps on each rect (engine-internal)
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/core/SceneObject.h"
@@ -15,6 +18,41 @@
 namespace Engine {
 
 class Camera;
+class RectTransform;
+class UIBehaviour;
+
+namespace Detail {
+
+// Engine-internal: the layout's bookkeeping on one rect. engine/ui/Layout.cpp owns the rules;
+// nothing else writes it.
+struct RectLayout {
+    enum class Kind : uint8_t { Element, Group, Fitter, Graphic };
+    struct Entry {
+        UIBehaviour* component;
+        Kind kind;
+    };
+    // The object's layout components while they are active and enabled, in attachment order:
+    // each adds itself on enable and takes itself out on disable, so lookups never cast.
+    std::vector<Entry> components;
+    // Min, preferred and flexible size per axis, kept until something they are made of changes.
+    float sizes[2][3] = {};
+    bool sizesValid[2] = {false, false};
+    // What the object's group alone asks, which its own placement reads; kept alike.
+    float groupSizes[2][3] = {};
+    bool groupSizesValid[2] = {false, false};
+    // The axes (bit 0 horizontal, bit 1 vertical) on which the object's fitter and group run
+    // at the next rebuild that reaches it.
+    uint8_t dirty = 0;
+    // Waiting in the layout root's rebuild queue.
+    bool scheduled = false;
+    // The parent whose `pending` lists it (compared, never followed).
+    const RectTransform* queuedIn = nullptr;
+    // Children that need the next rebuild, or have something below them that does; the rebuild
+    // follows these lists down from the layout root instead of visiting every rect.
+    std::vector<Ref<RectTransform>> pending;
+};
+
+}  // namespace Detail
 
 class RectTransform : public Transform {
 public:
@@ -63,21 +101,38 @@ public:
     // The parent's rect transform, or null under a plain transform or at a root.
     RectTransform* ParentRect() const;
     // Brings the local position (and a driven canvas rectangle) up to date with the parents.
-    // Every geometry read of the UI module calls it; game code reading Position() between
-    // frames sees values refreshed at least at the input point and at the end of each frame.
+    // Every geometry read of the UI module calls it. A change of a rectangle reaches the rects
+    // below it at once, and root canvases follow the screen at the input point and at the end
+    // of each frame, so game code reading Position() between frames sees current values; after
+    // a reparent that keeps the local values (SetParent(p, false)) the rect follows its new
+    // parent at its next geometry read.
     void Refresh() const;
-    // Refresh, then every rect transform below follows (the per-frame pass over each canvas).
+    // Refresh, then every rect transform below follows.
     void RefreshTree();
+
+    // Engine-internal: the layout's bookkeeping on this rect (engine/ui/Layout.cpp).
+    Detail::RectLayout& Layout() const { return layout_; }
 
 protected:
     void Changed() override;
+    // The object became active in hierarchy: it may have moved or changed while it was not.
+    void OnEnable() override;
 
 private:
     friend class Canvas;
+    friend RectTransform* EnsureRectTransform(SceneObject* obj);
+    // The rectangle from the anchored fields and the parent's size, the slow way (no cache).
+    Engine::Rect ComputeRect() const;
     // Writes the local position from the anchored fields and the parent's rectangle.
     void ApplyLocalPosition();
-    // After a size or pivot change: this element and every rect below it follow.
+    // Re-derives the cached rectangle under the parent's; tells the layout when the size changed.
+    void SyncRect(const Engine::Rect& parentRect);
+    // After a size or pivot change: this element follows, and the rects below it as far as
+    // their own rectangles change.
     void GeometryChanged();
+    // The children whose parent rectangle changed follow it, recursively.
+    void PropagateToChildren();
+    // Every rect below re-derives its place, changed or not.
     void RefreshSubtree();
 
     Vector2 anchorMin_{0.5f, 0.5f};
@@ -91,7 +146,16 @@ private:
     Engine::Rect syncedParentRect_;
     Vector2 lastWritten_;
     Vector2 lastSize_{-1.0f, -1.0f};
+    Vector2 lastSizeDelta_{-1.0f, -1.0f};
     bool applying_ = false;
+    // GetRect's answer while the parent is still the one it was derived under.
+    Engine::Rect rect_;
+    bool rectValid_ = false;
+    const SceneObject* rectParent_ = nullptr;
+    // ParentRect's answer for the parent transform with this instance id (ids are never reused).
+    mutable int32_t parentKey_ = 0;
+    mutable RectTransform* parentRect_ = nullptr;
+    mutable Detail::RectLayout layout_;
 };
 
 // A new scene object with a rect transform, under parent when given (keeping local values),

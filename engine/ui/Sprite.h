@@ -3,11 +3,14 @@
 // widgets hold it by Ref and compare it by identity.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
+
+class Image;
 
 class Sprite : public Object {
 public:
@@ -18,10 +21,16 @@ public:
     static std::shared_ptr<Sprite> Create(std::string name, Vector2 size);
 
     Vector2 Size() const { return size_; }
+    // A new size reaches the layouts of the enabled images that show the sprite.
     void SetSize(Vector2 size);
+
+    // Engine-internal: the enabled images showing this sprite (Image keeps the list).
+    void AddUser(Image* image);
+    void RemoveUser(Image* image);
 
 private:
     Vector2 size_;
+    std::vector<Ref<Image>> users_;
 };
 
 }  // namespace Engine

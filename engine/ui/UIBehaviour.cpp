@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -11,13 +12,27 @@ UIBehaviour::UIBehaviour() = default;
 UIBehaviour::UIBehaviour(const UIBehaviour& other) : Component(other) {}
 
 RectTransform* UIBehaviour::GetRectTransform() const {
-    return gameObject() ? dynamic_cast<RectTransform*>(gameObject()->transform()) : nullptr;
+    auto* o = gameObject();
+    Transform* t = o ? o->transform() : nullptr;
+    if (!t) return nullptr;
+    // The layout asks this for every child it places: cast once per transform.
+    if (t->GetInstanceID() != rectKey_) {
+        rect_ = dynamic_cast<RectTransform*>(t);
+        rectKey_ = t->GetInstanceID();
+    }
+    return rect_;
 }
 
 Canvas* UIBehaviour::GetCanvas() const {
     for (auto* o = gameObject(); o; o = o->Parent())
         if (auto* c = o->GetComponent<Canvas>()) return c;
     return nullptr;
+}
+
+void UIBehaviour::RequestDestroy() {
+    bool first = !PendingDestroy();
+    Component::RequestDestroy();
+    if (first) Detail::LayoutComponentDestroyRequested(this);
 }
 
 void UIBehaviour::Awake() {

@@ -1,5 +1,7 @@
 #pragma once
 // Base of the UI components: reaches the object's rect transform and canvas.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace Engine {
@@ -21,6 +23,13 @@ public:
 
 protected:
     void Awake() override;
+    // A layout component stops counting for the layout as soon as Destroy is called on it.
+    void RequestDestroy() override;
+
+private:
+    // GetRectTransform's answer for the transform with this instance id (ids are never reused).
+    mutable int32_t rectKey_ = 0;
+    mutable RectTransform* rect_ = nullptr;
 };
 
 }  // namespace Engine

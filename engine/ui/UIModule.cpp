@@ -111,9 +111,11 @@ std::vector<Section> CollectSections() {
 }
 
 void RefreshCanvases() {
+    // Each rect follows its parent as soon as either changes; only the screen and the cameras
+    // change behind the canvases' backs.
     for (Canvas* c : Canvas::AllEnabled())
         if (c->IsRootCanvas())
-            if (auto* rt = c->GetRectTransform()) rt->RefreshTree();
+            if (auto* rt = c->GetRectTransform()) rt->Refresh();
 }
 
 }  // namespace Engine::UIModule

@@ -34,7 +34,8 @@ struct Section {
 // Objects inactive in hierarchy and subtrees under a disabled canvas are left out.
 std::vector<Section> CollectSections();
 
-// Brings every root canvas's rectangle and its subtree up to date.
+// Brings every root canvas's rectangle up to date with the screen (and its camera); the rects
+// below follow as far as their rectangles change.
 void RefreshCanvases();
 
 }  // namespace UIModule

@@ -12,6 +12,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Object.h"
+
 namespace Engine {
 class Object;
 class RefBase;

@@ -19,6 +19,7 @@ struct State {
     std::optional<std::string> savePath;
     // A damaged save file that could not be moved aside: no save may replace it yet.
     bool damagedInPlace = false;
+    std::string saveText;
 };
 
 // One per engine context: a new context fixes the path again from its data folder.
@@ -90,6 +91,10 @@ const std::string& Storage::SavePath() {
     auto& s = S();
     if (!s.savePath) s.savePath = *Engine::DataPath(kSaveFileName);
     return *s.savePath;
+}
+
+std::string& Storage::SaveTextBuffer() {
+    return S().saveText;
 }
 
 void Storage::Reset() {

@@ -4,6 +4,8 @@
 //  - one record in the save file "data.gd" in the persistent data folder, as indented JSON (the
 //    record's to_json / from_json) or in the binary form of BinarySave.h
 //
+// The JSON text is the record's to_json dumped with Engine::Json::Dump, byte for byte; records
+// that list their fields (SaveFields.h) are written without building their JSON tree.
 // The save file is replaced with Engine::AtomicWrite: a crash or a failed write leaves the
 // previous save whole. A failed save is logged and thrown as StorageError. A save file that
 // exists but cannot be read as the asked record is moved aside first ("data.gd.<UTC time>.bad"),
@@ -67,6 +69,8 @@ public:
     static void Reset();
 
 private:
+    // The JSON save's text buffer, overwritten by each save and kept for the next one.
+    static std::string& SaveTextBuffer();
     // Throws StorageError (logged) when the save cannot be written.
     static void WriteSaveFile(std::string_view bytes);
     static bool SaveFileExists();

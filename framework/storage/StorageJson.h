@@ -7,6 +7,7 @@
 
 #include "engine/base/Json.h"
 #include "framework/storage/BinarySave.h"
+#include "framework/storage/SaveFields.h"
 #include "framework/storage/Storage.h"
 #include "framework/storage/StorageError.h"
 
@@ -14,9 +15,11 @@ namespace Framework::Data {
 
 template <class T>
 void Storage::Save(const T& data, SaveFormat format) {
-    if (format == SaveFormat::JSON)
-        WriteSaveFile(Engine::Json::Dump(Engine::Json::ToValue(data)));
-    else if (format == SaveFormat::Binary)
+    if (format == SaveFormat::JSON) {
+        // Straight to text (a record that lists its fields builds no JSON tree), into a buffer
+        // kept between saves so a large save does not fault in fresh pages each time.
+        WriteSaveFile(SaveText::Write(SaveTextBuffer(), data));
+    } else if (format == SaveFormat::Binary)
         WriteSaveFile(BinarySave::Encode(data));
 }
 

@@ -123,6 +123,76 @@ TEST_F(ReactiveTest, PropertyDestroyedByItsOwnSubscriberIsSafe) {
     EXPECT_EQ(trace, (Trace{"after=1"}));  // the notification in progress finishes
 }
 
+TEST_F(ReactiveTest, ALoneSubscriberFollowsTheSameRulesAsMany) {
+    // A property with one subscriber takes a shorter path; each row runs that path.
+    struct Row {
+        const char* name;
+        int extra;  // subscribers after the lone one (0: the short path)
+    };
+    for (const Row row : {Row{"alone", 0}, Row{"with another", 1}}) {
+        trace.clear();
+        ReactiveProperty<int> rpm(0);
+        Subscription self;
+        self = rpm.Subscribe([&](const int& v) {
+            trace.push_back("self=" + std::to_string(v));
+            if (v == 1) {
+                rpm.SetValue(2);  // nested: heard at once
+                rpm.SetValue(3);  // after its disposal: not heard
+            }
+            if (v == 2) self.Dispose();  // itself, while being called
+        });
+        for (int i = 0; i < row.extra; ++i) rpm.Subscribe([](const int&) {});
+        trace.clear();
+        rpm.SetValue(1);
+        EXPECT_EQ(trace, (Trace{"self=1", "self=2"})) << row.name;
+        EXPECT_EQ(rpm.Value(), 3) << row.name;
+        rpm.SetValue(5);
+        EXPECT_EQ(trace.size(), 2u) << row.name;
+        EXPECT_EQ(rpm.SubscriberCount(), row.extra) << row.name;
+        rpm.Subscribe(Rec("next"));
+        rpm.SetValue(4);
+        EXPECT_EQ(trace.back(), "next=4") << row.name;  // a later subscriber still hears
+    }
+}
+
+TEST_F(ReactiveTest, EndingAPropertyDropsItsSubscribersAtOnceAndLeavesHandlesHarmless) {
+    // What a subscriber captured goes with the property, not with the last handle to it.
+    auto captured = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = captured;
+    auto fuel = std::make_unique<ReactiveProperty<int>>(5);
+    Subscription kept = fuel->Subscribe([c = std::move(captured)](const int&) {});
+    Observable<int> view = fuel->AsObservable();
+    fuel.reset();
+    EXPECT_TRUE(watch.expired());
+    kept.Dispose();  // after its property: nothing to do
+    EXPECT_TRUE(view.Subscribe(Rec("late")).IsEmpty());
+    EXPECT_TRUE(trace.empty());
+
+    // Ended mid-notification: the callbacks go when the outermost notification returns.
+    captured = std::make_shared<int>(0);
+    watch = captured;
+    auto speed = std::make_unique<ReactiveProperty<int>>(0);
+    bool aliveDuring = false;
+    speed->Subscribe([&](const int& v) {
+        if (v == 1) speed.reset();
+    });
+    speed->Subscribe([&, c = std::move(captured)](const int& v) {
+        if (v == 1) aliveDuring = !watch.expired();
+    });
+    speed->SetValue(1);
+    EXPECT_TRUE(aliveDuring);
+    EXPECT_TRUE(watch.expired());
+
+    // The same for a subject, and its view.
+    auto hits = std::make_unique<Subject<int>>();
+    Observable<int> hitView = hits->AsObservable();
+    Subscription hit = hits->Subscribe(Rec("hit"));
+    hits.reset();
+    hit.Dispose();
+    EXPECT_TRUE(hitView.Subscribe(Rec("late")).IsEmpty());
+    EXPECT_TRUE(trace.empty());
+}
+
 TEST_F(ReactiveTest, SubjectHasNoCurrentValueAndNoReplay) {
     Subject<int> laps;
     laps.OnNext(1);

@@ -126,6 +126,7 @@ TEST(Preferences, FileIsOwnerOnly) {
     Testing::TempDataFolder data;
     const std::string file = data.File("prefs.json");
     ASSERT_TRUE(Preferences::SetString("token", "t"));
+    ASSERT_TRUE(Preferences::Flush());
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -136,11 +137,13 @@ TEST(Preferences, FailedWriteIsReportedWithoutTheValueAndRetriedByTheNextChange)
     Testing::TempDataFolder data;
     const std::string file = data.File("prefs.json");
     ASSERT_TRUE(Preferences::SetString("token", "old"));
+    ASSERT_TRUE(Preferences::Flush());
     Testing::FaultyFileSystem fs;
     fs.FailNth({Testing::FaultyFileSystem::Op::Fsync}, 1, EIO);
     Preferences::SetFileSystem(&fs);
 
-    EXPECT_FALSE(Preferences::SetString("token", "hunter2"));
+    ASSERT_TRUE(Preferences::SetString("token", "hunter2"));
+    EXPECT_FALSE(Preferences::Flush());
     EXPECT_EQ(log.Count(LogType::Error), 1);
     EXPECT_FALSE(log.Contains("hunter2"));
     EXPECT_NE(FileSystem::Real().ReadAll(file)->find("old"), std::string::npos);

@@ -17,6 +17,7 @@ namespace {
 TEST(StorageContext, ANewContextLoadsBothStoresAgainAndDropsInjectedFileSystems) {
     Testing::TempDataFolder data;
     ASSERT_TRUE(Preferences::SetInt("runs", 1));
+    ASSERT_TRUE(Preferences::Flush());
     ASSERT_TRUE(CredentialStore::Set("token", "old"));
     // Changed behind the stores' back: only a fresh load can see it.
     ASSERT_TRUE(File::WriteAllText(data.File("prefs.json"), R"({"runs": {"int": 2}})"));

@@ -117,6 +117,55 @@ TEST_F(TaskTest, TaskCompletedOnTheMainThreadResumesItsAwaiterInsideTheCompletin
     EXPECT_FALSE(source.SetResult(8));  // only the first completion counts
 }
 
+TEST_F(TaskTest, CompletionsRacingAcrossThreadsCountOnceAndResumeTheAwaiterOnceOnTheMainThread) {
+    // A worker completes each source the main thread points it to, while the main thread starts
+    // awaiting it (odd rounds) or has just done so (even rounds), then completes it too.
+    constexpr int kRounds = 3000;
+    std::vector<TaskCompletionSource<int>> sources(kRounds);
+    std::vector<char> workerWon(kRounds, 0), mainWon(kRounds, 0);
+    std::vector<int> got(kRounds, -1);
+    int resumes = 0;
+    bool offMain = false;
+    auto waiter = [&](size_t i) -> Task<void> {
+        got[i] = co_await sources[i].GetTask();
+        ++resumes;
+        offMain = offMain || !IsMainThread();
+    };
+    std::atomic<int> next{-1};
+    std::thread worker([&] {
+        for (int done = 0; done < kRounds;) {
+            const int i = next.load();
+            if (i < done) {
+                std::this_thread::yield();
+                continue;
+            }
+            workerWon[static_cast<size_t>(i)] = sources[static_cast<size_t>(i)].SetResult(2 * i + 1);
+            done = i + 1;
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        if (i % 2) next = i;
+        waiter(k).Forget();
+        if (i % 2 == 0) next = i;
+        // Give the worker a moment to win some of the rounds.
+        for (int spin = 0; spin < 2000 && !sources[k].IsCompleted(); ++spin) std::this_thread::yield();
+        mainWon[k] = sources[k].SetResult(2 * i);
+    }
+    worker.join();
+    loop.Step();  // a worker's completion resumes its awaiter at the tick
+    EXPECT_EQ(resumes, kRounds);
+    EXPECT_FALSE(offMain);
+    int byWorker = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        ASSERT_NE(workerWon[k], mainWon[k]) << i;  // exactly one completion counted
+        EXPECT_EQ(got[k], mainWon[k] ? 2 * i : 2 * i + 1) << i;
+        byWorker += workerWon[k];
+    }
+    EXPECT_GT(byWorker, 0);
+}
+
 TEST_F(TaskTest, DelayAddsUpTheFramesOfItsOwnClock) {
     struct Row {
         TimeClock clock;

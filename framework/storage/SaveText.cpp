@@ -1,0 +1,212 @@
+#include "framework/storage/SaveText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/base/Json.h"
+
+namespace Framework::Data::SaveText {
+namespace {
+
+using Engine::Json::Value;
+
+// A number_float exactly as the library prints it: its own shortest round-trip digits, ".0"
+// after whole values, null for what is not finite.
+void AppendNumberFloat(Sink& out, double value) {
+    if (!std::isfinite(value)) {
+        out.Put("null");
+        return;
+    }
+    constexpr std::size_t kMost = 64;
+    char* at = out.Room(kMost);
+    out.Advance(static_cast<std::size_t>(nlohmann::detail::to_chars(at, at + kMost, value) - at));
+}
+
+// Controls, quotes and backslashes need escapes; bytes from 0x80 on need UTF-8 checks.
+constexpr bool IsPlainByte(unsigned c) {
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+struct PlainBytes {
+    bool plain[256] = {};
+    constexpr PlainBytes() {
+        for (unsigned c = 0; c < 256; ++c) plain[c] = IsPlainByte(c);
+    }
+};
+constexpr PlainBytes kPlainBytes;
+
+bool IsPlain(unsigned char c) {
+    return kPlainBytes.plain[c];
+}
+
+void AppendEscapedAscii(Sink& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsPlain(c)) {
+            out.Put(ch);
+            continue;
+        }
+        out.Put('\\');
+        switch (c) {
+            case '\b': out.Put('b'); break;
+            case '\t': out.Put('t'); break;
+            case '\n': out.Put('n'); break;
+            case '\f': out.Put('f'); break;
+            case '\r': out.Put('r'); break;
+            case '"': out.Put('"'); break;
+            case '\\': out.Put('\\'); break;
+            default:
+                out.Put("u00");
+                out.Put(kHex[c >> 4]);
+                out.Put(kHex[c & 0xF]);
+        }
+    }
+}
+
+void AppendTree(Sink& out, const Value& value, unsigned indent);
+
+void AppendMembers(Sink& out, const Value& object, unsigned indent) {
+    if (object.empty()) {
+        out.Put("{}");
+        return;
+    }
+    char open = '{';
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        out.Put(open);
+        open = ',';
+        out.NewLine(indent + kIndent);
+        AppendString(out, it.key());
+        out.Put(": ");
+        AppendTree(out, it.value(), indent + kIndent);
+    }
+    out.NewLine(indent);
+    out.Put('}');
+}
+
+void AppendElements(Sink& out, const Value& array, unsigned indent) {
+    if (array.empty()) {
+        out.Put("[]");
+        return;
+    }
+    char open = '[';
+    for (const Value& element : array) {
+        out.Put(open);
+        open = ',';
+        out.NewLine(indent + kIndent);
+        AppendTree(out, element, indent + kIndent);
+    }
+    out.NewLine(indent);
+    out.Put(']');
+}
+
+void AppendTree(Sink& out, const Value& value, unsigned indent) {
+    switch (value.type()) {
+        case Value::value_t::object: AppendMembers(out, value, indent); return;
+        case Value::value_t::array: AppendElements(out, value, indent); return;
+        case Value::value_t::string: AppendString(out, value.get_ref<const std::string&>()); return;
+        case Value::value_t::boolean: out.Put(value.get<bool>() ? std::string_view("true") : "false"); return;
+        case Value::value_t::number_integer: AppendInteger(out, value.get<std::int64_t>()); return;
+        case Value::value_t::number_unsigned: AppendUnsigned(out, value.get<std::uint64_t>()); return;
+        case Value::value_t::number_float: AppendNumberFloat(out, value.get<double>()); return;
+        case Value::value_t::null: out.Put("null"); return;
+        default: {
+            // Binary and discarded values never come from a record: the library's own writer, at this depth.
+            std::string piece;
+            nlohmann::detail::serializer<Value> writer(nlohmann::detail::output_adapter<char, std::string>(piece), ' ',
+                                                       Value::error_handler_t::replace);
+            writer.dump(value, true, false, kIndent, indent);
+            out.Put(piece);
+        }
+    }
+}
+
+template <class Integer>
+void AppendDecimal(Sink& out, Integer value) {
+    constexpr std::size_t kMost = 24;
+    char* at = out.Room(kMost);
+    out.Advance(static_cast<std::size_t>(std::to_chars(at, at + kMost, value).ptr - at));
+}
+
+}  // namespace
+
+void Sink::Grow(std::size_t size) {
+    const std::size_t used = static_cast<std::size_t>(at_ - buffer_.data());
+    buffer_.resize(std::max(2 * buffer_.size(), used + size + 4096));
+    at_ = buffer_.data() + used;
+    end_ = buffer_.data() + buffer_.size();
+}
+
+void AppendValue(Sink& out, const Value& value, unsigned indent) {
+    AppendTree(out, value, indent);
+}
+
+void AppendString(Sink& out, std::string_view text) {
+    std::size_t plain = 0;
+    while (plain < text.size() && IsPlain(static_cast<unsigned char>(text[plain]))) ++plain;
+    if (plain == text.size()) {
+        char* at = out.Room(text.size() + 2);
+        at[0] = '"';
+        std::memcpy(at + 1, text.data(), text.size());
+        at[text.size() + 1] = '"';
+        out.Advance(text.size() + 2);
+        return;
+    }
+    bool ascii = true;
+    for (std::size_t i = plain; i < text.size() && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (!ascii) {
+        // Other scripts, or broken UTF-8 to replace: the library's own escaping, byte for byte.
+        out.Put(Value(std::string(text)).dump(-1, ' ', false, Value::error_handler_t::replace));
+        return;
+    }
+    out.Put('"');
+    out.Put(text.substr(0, plain));
+    AppendEscapedAscii(out, text.substr(plain));
+    out.Put('"');
+}
+
+void AppendInteger(Sink& out, std::int64_t value) {
+    AppendDecimal(out, value);
+}
+
+void AppendUnsigned(Sink& out, std::uint64_t value) {
+    AppendDecimal(out, value);
+}
+
+void AppendFloat(Sink& out, float value, std::string_view name) {
+    if (!std::isfinite(value)) {
+        AppendNumberFloat(out, Engine::Json::FloatValue(value, name).get<double>());
+        return;
+    }
+    // What FloatValue does: the float's shortest decimal (the digits fmt's "{}" writes), read as
+    // the nearest double, which the library then prints.
+    if (value == 0.0f) {
+        AppendNumberFloat(out, static_cast<double>(value));
+        return;
+    }
+    const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
+    const double digits = static_cast<double>(decimal.significand);
+    double nearest = 0;
+    // Fewer than 2^53 digits times an exact power of ten: one correctly rounded operation.
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimal.exponent >= 0 && decimal.exponent <= 22) {
+        nearest = digits * kTens[decimal.exponent];
+    } else if (decimal.exponent < 0 && decimal.exponent >= -22) {
+        nearest = digits / kTens[-decimal.exponent];
+    } else {
+        char text[32];
+        const auto end = fmt::format_to_n(text, sizeof text, "{}e{}", decimal.significand, decimal.exponent).out;
+        std::from_chars(text, end, nearest);
+    }
+    AppendNumberFloat(out, std::signbit(value) ? -nearest : nearest);
+}
+
+void AppendDouble(Sink& out, double value, std::string_view name) {
+    AppendNumberFloat(out, std::isfinite(value) ? value : Engine::Json::DoubleValue(value, name).get<double>());
+}
+
+}  // namespace Framework::Data::SaveText
