@@ -39,7 +39,9 @@ constexpr int kUpgrades = 5000;
 // file (one rename each).
 class CountingFileSystem final : public Engine::IFileSystem {
 public:
-    int Open(const std::string& path, int flags, mode_t mode) override { return Real().Open(path, flags, mode); }
+    int Open(const std::string& path, int flags, mode_t mode) override {
+        return Real().Open(path, flags, mode);
+    }
     ssize_t Write(int fd, const void* data, size_t size) override { return Real().Write(fd, data, size); }
     int Fsync(int fd) override { return Real().Fsync(fd); }
     int Close(int fd) override { return Real().Close(fd); }
@@ -83,7 +85,9 @@ void FreshStorageEngine() {
 }
 
 // The slider's value for a pointer position; a drag never repeats a value.
-float SliderValue(int64_t step) { return 0.25f + static_cast<float>(step % 4096) / 8192.0f; }
+float SliderValue(int64_t step) {
+    return 0.25f + static_cast<float>(step % 4096) / 8192.0f;
+}
 
 // One drag: the volume set `perFrame` times in each of 60 frames.
 void Drag(int perFrame, int64_t& step) {
@@ -141,7 +145,9 @@ struct Upgrade {
         field("Slot", self.Slot);
     }
 };
-void to_json(Engine::Json::Value& j, const Upgrade& u) { Framework::Data::SaveFieldsToJson(j, u); }
+void to_json(Engine::Json::Value& j, const Upgrade& u) {
+    Framework::Data::SaveFieldsToJson(j, u);
+}
 
 struct Garage {
     int32_t Version = 3;
@@ -157,7 +163,9 @@ struct Garage {
         field("Upgrades", self.Upgrades);
     }
 };
-void to_json(Engine::Json::Value& j, const Garage& g) { Framework::Data::SaveFieldsToJson(j, g); }
+void to_json(Engine::Json::Value& j, const Garage& g) {
+    Framework::Data::SaveFieldsToJson(j, g);
+}
 
 // The same records with hand-written to_json: saved through their JSON tree.
 struct PlainUpgrade {
@@ -185,12 +193,14 @@ void to_json(Engine::Json::Value& j, const PlainGarage& g) {
 
 const Garage& SampleGarage() {
     static const Garage garage = [] {
-        static const char* const slots[] = {"engine", "turbo", "gearbox", "tyres", "brakes", "exhaust", "nitro"};
+        static const char* const slots[] = {"engine", "turbo",   "gearbox", "tyres",
+                                            "brakes", "exhaust", "nitro"};
         Garage g;
         g.SavedAt = 133'512'345'678'901'234;  // a file time, beyond 2^53
         g.Owner = "Zoë";
         for (int i = 0; i < kUpgrades; ++i)
-            g.Upgrades.push_back({100000 + i, i % 6, static_cast<float>(i % 97) / 97.0f, i % 3 != 0, slots[i % 7]});
+            g.Upgrades.push_back(
+                {100000 + i, i % 6, static_cast<float>(i % 97) / 97.0f, i % 3 != 0, slots[i % 7]});
         return g;
     }();
     return garage;
@@ -222,10 +232,14 @@ void SaveLoop(benchmark::State& state, const Record& record) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(SampleBytes().size()));
 }
 
-void BM_SaveGarage(benchmark::State& state) { SaveLoop(state, SampleGarage()); }
+void BM_SaveGarage(benchmark::State& state) {
+    SaveLoop(state, SampleGarage());
+}
 BENCHMARK(BM_SaveGarage)->Unit(benchmark::kMillisecond);
 
-void BM_SavePlainGarage(benchmark::State& state) { SaveLoop(state, SamplePlainGarage()); }
+void BM_SavePlainGarage(benchmark::State& state) {
+    SaveLoop(state, SamplePlainGarage());
+}
 BENCHMARK(BM_SavePlainGarage)->Unit(benchmark::kMillisecond);
 
 void BM_BareAtomicWrite(benchmark::State& state) {
@@ -251,9 +265,17 @@ void BM_GarageTreeToText(benchmark::State& state) {
 }
 BENCHMARK(BM_GarageTreeToText)->Unit(benchmark::kMillisecond);
 
+void BM_GarageTreeToSaveText(benchmark::State& state) {
+    const Engine::Json::Value tree = Engine::Json::ToValue(SamplePlainGarage());
+    std::string buffer;
+    for (auto _ : state) benchmark::DoNotOptimize(Framework::Data::SaveText::Write(buffer, tree).data());
+}
+BENCHMARK(BM_GarageTreeToSaveText)->Unit(benchmark::kMillisecond);
+
 void BM_GarageFieldsToText(benchmark::State& state) {
     std::string buffer;
-    for (auto _ : state) benchmark::DoNotOptimize(Framework::Data::SaveText::Write(buffer, SampleGarage()).data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Framework::Data::SaveText::Write(buffer, SampleGarage()).data());
 }
 BENCHMARK(BM_GarageFieldsToText)->Unit(benchmark::kMillisecond);
 
@@ -284,12 +306,14 @@ int main(int argc, char** argv) {
         PrintCount("prefs writes, 60-frame drag, 4 sets/frame", dragCounts[1].duringDrag, kDragFrames);
         PrintCount("  the same, quit included", dragCounts[1].atQuit, kDragFrames);
     }
-    BenchRatio::PrintRatio(times, "BM_SaveGarage", "BM_BareAtomicWrite", 1.5, "save of 5,000 records / bare atomic write");
+    BenchRatio::PrintRatio(times, "BM_SaveGarage", "BM_BareAtomicWrite", 1.5,
+                           "save of 5,000 records / bare atomic write");
     BenchRatio::PrintRatio(times, "BM_SavePlainGarage", "BM_BareAtomicWrite", 1.5,
                            "  the same records with own to_json / bare write");
     PrintShare(times, "BM_GarageFieldsToText", "  fields straight to text alone");
     PrintShare(times, "BM_GarageJsonTree", "  a JSON tree of them alone");
     PrintShare(times, "BM_GarageTreeToText", "  the library's dump of the tree alone");
+    PrintShare(times, "BM_GarageTreeToSaveText", "  the save's own text of the tree alone");
     BenchEngine::context.reset();
     std::error_code ignored;
     std::filesystem::remove_all(DataFolder(), ignored);

@@ -6,7 +6,7 @@
 namespace Engine {
 namespace {
 
-Detail::KeyValueFile<Detail::CredentialCodec>& Store(const char* what) {
+Detail::KeyValueFile<Detail::CredentialCodec>& Store([[maybe_unused]] const char* what) {
     ENGINE_ASSERT_MAIN_THREAD(what);
     return Detail::Storage().credentials;
 }

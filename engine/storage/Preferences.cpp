@@ -48,7 +48,7 @@ namespace {
 // Last at the frame's end: after the end-of-frame routines and watches that may change a value.
 constexpr int kAfterEndOfFrameWork = 1000;
 
-Detail::KeyValueFile<PreferenceCodec>& Store(const char* what) {
+Detail::KeyValueFile<PreferenceCodec>& Store([[maybe_unused]] const char* what) {
     ENGINE_ASSERT_MAIN_THREAD(what);
     return Detail::Storage().preferences;
 }
@@ -59,8 +59,9 @@ void InstallWriters() {
     if (s.endOfFrameHook != 0 || s.stopped) return;
     s.endOfFrameHook = PlayerLoop::AddHook(
         LoopPhase::EndOfFrame, [] { Detail::Storage().preferences.WritePending(); }, kAfterEndOfFrameWork);
-    // Raised for every scene that ends, in a single load's teardown too, after its objects' destroy callbacks.
-    s.sceneEnded = SceneManager::SceneUnloaded().Connect([](Scene&) { Detail::Storage().preferences.Flush(); });
+    // Raised for every scene that ends, a single load's teardown too, after its destroy callbacks.
+    s.sceneEnded =
+        SceneManager::SceneUnloaded().Connect([](Scene&) { Detail::Storage().preferences.Flush(); });
 }
 
 bool Set(const std::string& key, PreferenceCodec::Value value) {

@@ -36,18 +36,23 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 }  // namespace Detail
 
 template <class T>
-concept ListsSaveFields = requires(const T& record) { T::SaveFields(record, Detail::AnyField{}); };
+concept ListsSaveFields = requires(const T& record) {
+    T::SaveFields(record, Detail::AnyField{});
+};
 
 // to_json of a record that lists its fields: members in list order, as Engine::Json::Write.
 template <ListsSaveFields T>
 void SaveFieldsToJson(Engine::Json::Value& json, const T& record) {
-    T::SaveFields(record, [&json](std::string_view name, const auto& value) { Engine::Json::Write(json, name, value); });
+    T::SaveFields(record, [&json](std::string_view name, const auto& value) {
+        Engine::Json::Write(json, name, value);
+    });
 }
 
 // from_json of such a record, as Engine::Json::Read: missing members keep the field's value.
 template <ListsSaveFields T>
 void SaveFieldsFromJson(const Engine::Json::Value& json, T& record) {
-    T::SaveFields(record, [&json](std::string_view name, auto& field) { Engine::Json::Read(json, name, field); });
+    T::SaveFields(record,
+                  [&json](std::string_view name, auto& field) { Engine::Json::Read(json, name, field); });
 }
 
 namespace SaveText {

@@ -26,23 +26,14 @@ void AppendNumberFloat(Sink& out, double value) {
 }
 
 // Controls, quotes and backslashes need escapes; bytes from 0x80 on need UTF-8 checks.
-constexpr bool IsPlainByte(unsigned c) {
+bool IsPlain(unsigned char c) {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
-struct PlainBytes {
-    bool plain[256] = {};
-    constexpr PlainBytes() {
-        for (unsigned c = 0; c < 256; ++c) plain[c] = IsPlainByte(c);
-    }
-};
-constexpr PlainBytes kPlainBytes;
-
-bool IsPlain(unsigned char c) {
-    return kPlainBytes.plain[c];
-}
-
 void AppendEscapedAscii(Sink& out, std::string_view text) {
+    // JSON's short escapes, letter for letter; other controls become \u00XX.
+    static constexpr std::string_view kShort = "\b\t\n\f\r\"\\";
+    static constexpr std::string_view kLetters = "btnfr\"\\";
     static constexpr char kHex[] = "0123456789abcdef";
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
@@ -51,18 +42,12 @@ void AppendEscapedAscii(Sink& out, std::string_view text) {
             continue;
         }
         out.Put('\\');
-        switch (c) {
-            case '\b': out.Put('b'); break;
-            case '\t': out.Put('t'); break;
-            case '\n': out.Put('n'); break;
-            case '\f': out.Put('f'); break;
-            case '\r': out.Put('r'); break;
-            case '"': out.Put('"'); break;
-            case '\\': out.Put('\\'); break;
-            default:
-                out.Put("u00");
-                out.Put(kHex[c >> 4]);
-                out.Put(kHex[c & 0xF]);
+        if (const auto at = kShort.find(ch); at != std::string_view::npos) {
+            out.Put(kLetters[at]);
+        } else {
+            out.Put("u00");
+            out.Put(kHex[c >> 4]);
+            out.Put(kHex[c & 0xF]);
         }
     }
 }
@@ -105,19 +90,36 @@ void AppendElements(Sink& out, const Value& array, unsigned indent) {
 
 void AppendTree(Sink& out, const Value& value, unsigned indent) {
     switch (value.type()) {
-        case Value::value_t::object: AppendMembers(out, value, indent); return;
-        case Value::value_t::array: AppendElements(out, value, indent); return;
-        case Value::value_t::string: AppendString(out, value.get_ref<const std::string&>()); return;
-        case Value::value_t::boolean: out.Put(value.get<bool>() ? std::string_view("true") : "false"); return;
-        case Value::value_t::number_integer: AppendInteger(out, value.get<std::int64_t>()); return;
-        case Value::value_t::number_unsigned: AppendUnsigned(out, value.get<std::uint64_t>()); return;
-        case Value::value_t::number_float: AppendNumberFloat(out, value.get<double>()); return;
-        case Value::value_t::null: out.Put("null"); return;
+        case Value::value_t::object:
+            AppendMembers(out, value, indent);
+            return;
+        case Value::value_t::array:
+            AppendElements(out, value, indent);
+            return;
+        case Value::value_t::string:
+            AppendString(out, value.get_ref<const std::string&>());
+            return;
+        case Value::value_t::boolean:
+            out.Put(value.get<bool>() ? std::string_view("true") : "false");
+            return;
+        case Value::value_t::number_integer:
+            AppendInteger(out, value.get<std::int64_t>());
+            return;
+        case Value::value_t::number_unsigned:
+            AppendUnsigned(out, value.get<std::uint64_t>());
+            return;
+        case Value::value_t::number_float:
+            AppendNumberFloat(out, value.get<double>());
+            return;
+        case Value::value_t::null:
+            out.Put("null");
+            return;
         default: {
             // Binary and discarded values never come from a record: the library's own writer, at this depth.
             std::string piece;
-            nlohmann::detail::serializer<Value> writer(nlohmann::detail::output_adapter<char, std::string>(piece), ' ',
-                                                       Value::error_handler_t::replace);
+            nlohmann::detail::serializer<Value> writer(
+                nlohmann::detail::output_adapter<char, std::string>(piece), ' ',
+                Value::error_handler_t::replace);
             writer.dump(value, true, false, kIndent, indent);
             out.Put(piece);
         }
@@ -156,7 +158,8 @@ void AppendString(Sink& out, std::string_view text) {
         return;
     }
     bool ascii = true;
-    for (std::size_t i = plain; i < text.size() && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    for (std::size_t i = plain; i < text.size() && ascii; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
     if (!ascii) {
         // Other scripts, or broken UTF-8 to replace: the library's own escaping, byte for byte.
         out.Put(Value(std::string(text)).dump(-1, ' ', false, Value::error_handler_t::replace));
@@ -199,14 +202,16 @@ void AppendFloat(Sink& out, float value, std::string_view name) {
         nearest = digits / kTens[-decimal.exponent];
     } else {
         char text[32];
-        const auto end = fmt::format_to_n(text, sizeof text, "{}e{}", decimal.significand, decimal.exponent).out;
+        const auto end =
+            fmt::format_to_n(text, sizeof text, "{}e{}", decimal.significand, decimal.exponent).out;
         std::from_chars(text, end, nearest);
     }
     AppendNumberFloat(out, std::signbit(value) ? -nearest : nearest);
 }
 
 void AppendDouble(Sink& out, double value, std::string_view name) {
-    AppendNumberFloat(out, std::isfinite(value) ? value : Engine::Json::DoubleValue(value, name).get<double>());
+    AppendNumberFloat(out,
+                      std::isfinite(value) ? value : Engine::Json::DoubleValue(value, name).get<double>());
 }
 
 }  // namespace Framework::Data::SaveText

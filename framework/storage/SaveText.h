@@ -54,7 +54,9 @@ public:
     }
     void Advance(std::size_t size) { at_ += size; }
 
-    std::string_view Text() const { return std::string_view(buffer_.data(), static_cast<std::size_t>(at_ - buffer_.data())); }
+    std::string_view Text() const {
+        return std::string_view(buffer_.data(), static_cast<std::size_t>(at_ - buffer_.data()));
+    }
 
 private:
     static constexpr std::size_t kShallow = 32;

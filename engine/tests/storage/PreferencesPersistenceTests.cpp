@@ -59,7 +59,8 @@ TEST(PreferencesPersistence, ChangesReachTheDiskInOneWriteAtTheEndOfTheirFrame) 
         ASSERT_TRUE(before.has_value());
         fs.Clear();
 
-        // The change, then a dragged slider, in the frame's update; the disk looked at just before the frame's end.
+        // The change, then a dragged slider, in the frame's update; the disk looked at just before the
+        // frame's end.
         std::optional<std::string> beforeFrameEnd;
         int update = PlayerLoop::AddHook(LoopPhase::UpdateTick, [&] {
             row.change();
@@ -112,7 +113,8 @@ protected:
 
 TEST(PreferencesPersistence, AScenesEndWritesWhatChangedUntilThenAndWhileItEnded) {
     Testing::TempDataFolder data;
-    SceneManager::Register(0, "Garage", [](Scene&) { SceneObject::Create("menu")->AddComponent<RemembersOnDestroy>(); });
+    SceneManager::Register(0, "Garage",
+                           [](Scene&) { SceneObject::Create("menu")->AddComponent<RemembersOnDestroy>(); });
     SceneManager::Register(1, "Race", [](Scene&) {});
     SceneManager::LoadScene(0);
     ASSERT_TRUE(Preferences::SetInt("car", 7));

@@ -54,8 +54,23 @@ const std::vector<std::string>& AwkwardTexts() {
 
 TEST(SaveText, AJsonValueIsWrittenAsDumpWritesIt) {
     std::vector<Value> values = {
-        nullptr, true, false, 0, -1, std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max(),
-        0.0, -0.0, 0.5, 1e20, 1e-7, 123456.789, 1.0 / 3.0, std::nan(""), Value::object(), Value::array(),
+        nullptr,
+        true,
+        false,
+        0,
+        -1,
+        std::numeric_limits<int64_t>::min(),
+        std::numeric_limits<uint64_t>::max(),
+        0.0,
+        -0.0,
+        0.5,
+        1e20,
+        1e-7,
+        123456.789,
+        1.0 / 3.0,
+        std::nan(""),
+        Value::object(),
+        Value::array(),
         Value::binary({1, 2, 3}),
     };
     for (const auto& text : AwkwardTexts()) values.emplace_back(text);
@@ -70,17 +85,19 @@ TEST(SaveText, AJsonValueIsWrittenAsDumpWritesIt) {
     values.push_back(array);
     values.push_back(Value::object({{"outer", object}, {"list", array}}));
 
-    for (const Value& value : values) EXPECT_EQ(Text(value), Engine::Json::Dump(value)) << Engine::Json::Dump(value);
+    for (const Value& value : values)
+        EXPECT_EQ(Text(value), Engine::Json::Dump(value)) << Engine::Json::Dump(value);
 }
 
 // Floats are the subtle part: a sample across every bit pattern (both signs, subnormals, the
 // largest), and the short decimals a game stores, against FloatValue's own form.
 TEST(SaveText, FloatsAreWrittenAsFloatValueDumpsThem) {
     std::vector<float> floats;
-    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 262139) floats.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 262139)
+        floats.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits)));
     for (int i = -2000; i <= 2000; ++i) floats.push_back(static_cast<float>(i) / 100.0f);
-    floats.insert(floats.end(), {0.0f, -0.0f, 1e-45f, 1.17549435e-38f, std::numeric_limits<float>::max(), 1e22f, 1e23f,
-                                 1e-22f, 1e-23f, 16777217.0f, 0.1f, 1.0f / 3.0f});
+    floats.insert(floats.end(), {0.0f, -0.0f, 1e-45f, 1.17549435e-38f, std::numeric_limits<float>::max(),
+                                 1e22f, 1e23f, 1e-22f, 1e-23f, 16777217.0f, 0.1f, 1.0f / 3.0f});
     std::string buffer;
     for (float f : floats) {
         if (!std::isfinite(f)) continue;
