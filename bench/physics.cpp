@@ -40,14 +40,14 @@ struct Lcg {
     float Range(float a, float b) { return a + (b - a) * Next(); }
 };
 
-struct BoxSpec {
+struct PropBox {
     Engine::Vector3 pos;
     Engine::Quaternion rot;
     Engine::Vector3 size;
 };
 
-std::vector<BoxSpec> FallingBoxes() {
-    std::vector<BoxSpec> out;
+std::vector<PropBox> FallingBoxes() {
+    std::vector<PropBox> out;
     Lcg rng;
     for (int i = 0; i < kBodies; ++i) {
         int x = i % 10, z = (i / 10) % 10, y = i / 100;
@@ -57,8 +57,8 @@ std::vector<BoxSpec> FallingBoxes() {
     return out;
 }
 
-std::vector<BoxSpec> StaticBoxes() {
-    std::vector<BoxSpec> out;
+std::vector<PropBox> StaticBoxes() {
+    std::vector<PropBox> out;
     Lcg rng;
     for (int i = 0; i < kStatics; ++i)
         out.push_back({{rng.Range(-50, 50), rng.Range(0, 20), rng.Range(-50, 50)},
@@ -109,7 +109,7 @@ struct BareWorld {
                 world.removeCollisionObject(o);
         }
     }
-    void AddStatic(const BoxSpec& b) {
+    void AddStatic(const PropBox& b) {
         shapes.push_back(std::make_unique<btBoxShape>(Bt(b.size) * 0.5f));
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shapes.back().get());
@@ -119,7 +119,7 @@ struct BareWorld {
         o->forceActivationState(ISLAND_SLEEPING);
         objects.push_back(std::move(o));
     }
-    void AddBody(const BoxSpec& b) {
+    void AddBody(const PropBox& b) {
         shapes.push_back(std::make_unique<btBoxShape>(Bt(b.size) * 0.5f));
         btVector3 inertia;
         shapes.back()->calculateLocalInertia(1, inertia);
@@ -132,9 +132,9 @@ struct BareWorld {
     }
 };
 
-const BoxSpec kFloor{{0, -0.5f, 0}, Engine::Quaternion::Identity(), {40, 1, 40}};
+const PropBox kFloor{{0, -0.5f, 0}, Engine::Quaternion::Identity(), {40, 1, 40}};
 
-void MakeEngineBox(const BoxSpec& b, bool dynamic) {
+void MakeEngineBox(const PropBox& b, bool dynamic) {
     auto o = Engine::SceneObject::Create("box");
     o->transform()->SetPositionAndRotation(b.pos, b.rot);
     o->AddComponent<Engine::BoxCollider>()->SetSize(b.size);
@@ -221,14 +221,14 @@ const Engine::Vector3 kChassis{1.8f, 0.8f, 4.0f};
 constexpr float kWheelRadius = 0.4f;
 const Engine::Vector3 kWheels[4] = {
     {-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f}, {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
-const BoxSpec kStreetFloor{{0, -0.5f, 0}, Engine::Quaternion::Identity(), {500, 1, 500}};
+const PropBox kStreetFloor{{0, -0.5f, 0}, Engine::Quaternion::Identity(), {500, 1, 500}};
 
 Engine::Vector3 RingCentre(int car) {
     return {((car % 4) - 1.5f) * 80.0f, 0, ((car / 4) - 0.5f) * 80.0f};
 }
 
-std::vector<BoxSpec> StreetProps() {
-    std::vector<BoxSpec> out;
+std::vector<PropBox> StreetProps() {
+    std::vector<PropBox> out;
     Lcg rng;
     rng.s = 4242;
     const float origin = -0.5f * kPropSpacing * (kPropGrid - 1);
@@ -266,7 +266,7 @@ struct BareStreet : BareWorld {
         for (int i = 0; i < kCars; ++i) AddCar(i);
         poses.resize(cars.size());
     }
-    void AddProp(const BoxSpec& b) {
+    void AddProp(const PropBox& b) {
         shapes.push_back(std::make_unique<btBoxShape>(Bt(b.size) * 0.5f));
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shapes.back().get());
