@@ -5,10 +5,8 @@
 //  - OwnEquals: the stored element asked whether it equals the other (values by ==, references
 //    by identity, engine handles by their live target)
 //  - GeneralEquals: two nulls are equal, one null is not, otherwise OwnEquals
-// Engine handles are told apart by their type alone, so the engine types are only declared
-// here: a collection of plain values or records does not depend on the engine's object header.
-// The destroyed test of a pointer to a polymorphic type that is not an engine type casts to
-// Engine::Object, so the file that uses it includes engine/core/Object.h.
+// Engine handles are told apart by their type; the destroyed test of a pointer to a polymorphic
+// type casts to Engine::Object, so the engine's object header is included here.
 #include <memory>
 #include <type_traits>
 
