@@ -1,10 +1,18 @@
 #include "game/Boot.h"
 
+#include <string>
+
+#include "backend/Auth.h"
+#include "backend/Data.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Assets.h"
 #include "engine/storage/AtomicFile.h"
+#include "game/scenes/LocResource.h"
 #include "game/scenes/SceneTable.h"
+#include "shell/DeviceSleepPreventer.h"
+#include "shell/Localizator.h"
 
 namespace Boltwick::Game {
 
@@ -13,6 +21,13 @@ void Boot() {
     Engine::RemoveLeftoverTemporaries(Engine::Application::PersistentDataPath());
     Engine::Log::SetLogFile(Engine::Application::PersistentDataPath() + "/log.txt");
     RegisterScenes();
+    // The stored account is confirmed once per run, as scene 0 starts.
+    Engine::SceneManager::AddStartupHook(&Backend::Auth::Initialize);
+    // The catalogue download starts as scene 0 starts; it waits in the client for a token.
+    Engine::SceneManager::AddStartupHook(&Backend::Data::Initialize);
+    // The string table, before anything on scene 0 looks a text up.
+    Engine::Assets::AddText(std::string(Localization::Localizator::Filename), std::string(LocResourceText()));
+    DeviceSleepPreventer::RegisterStartupHook();
     Engine::SceneManager::LoadScene(0);
     Engine::Log::Info("[Boltwick] started");
 }

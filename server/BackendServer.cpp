@@ -567,11 +567,11 @@ void BackendServer::Impl::AddRoutes() {
     Write("DELETE", "/api/tune/", tune(false));
 
     // ---- ghosts and leaderboards ----
-    Read("GET", "/api/ghosts/", [](Req req, const Caller&, Connection& c, std::string_view) {
+    Read("GET", "/api/ghosts/", [](Req req, const Caller& caller, Connection& c, std::string_view) {
         FieldErrors errors;
         const auto key = ReadTrack(req, errors);
         if (!errors.Empty()) throw HttpError(400, errors);
-        return ArrayReply(Runs::Ghosts(c, key));
+        return ArrayReply(Runs::Ghosts(c, key, caller.user));
     });
     Write("POST", "/api/ghosts/", [](Req req, const Caller& caller, Mutation& m) {
         const auto body = ParseObject(req.body);

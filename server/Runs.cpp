@@ -43,21 +43,21 @@ std::string Save(Connection& c, std::int64_t user, const DM::Ghost::Out& run, st
     return uuid;
 }
 
-std::vector<DM::Ghost> Ghosts(Connection& c, const TrackKey& key) {
+std::vector<DM::Ghost> Ghosts(Connection& c, const TrackKey& key, std::int64_t caller) {
     // With one MIN() or MAX() aggregate SQLite takes the other columns from the row that has it.
     auto st =
         HigherIsBetter(key.mode)
             ? c.Prepare(
                   "SELECT r.uuid, r.car_id, u.username, MAX(r.value) AS best FROM runs r JOIN users u ON "
-                  "u.id = r.user_id WHERE r.location = ?1 AND r.mode = ?2 AND r.track = ?3 GROUP BY "
-                  "r.user_id "
+                  "u.id = r.user_id WHERE r.location = ?1 AND r.mode = ?2 AND r.track = ?3 AND r.user_id <> ?5 "
+                  "GROUP BY r.user_id "
                   "ORDER BY best DESC, r.created_at LIMIT ?4")
             : c.Prepare(
                   "SELECT r.uuid, r.car_id, u.username, MIN(r.value) AS best FROM runs r JOIN users u ON "
-                  "u.id = r.user_id WHERE r.location = ?1 AND r.mode = ?2 AND r.track = ?3 GROUP BY "
-                  "r.user_id "
+                  "u.id = r.user_id WHERE r.location = ?1 AND r.mode = ?2 AND r.track = ?3 AND r.user_id <> ?5 "
+                  "GROUP BY r.user_id "
                   "ORDER BY best ASC, r.created_at LIMIT ?4");
-    st.Bind(1, key.location).Bind(2, key.mode).Bind(3, key.track).Bind(4, GhostsPerTrack);
+    st.Bind(1, key.location).Bind(2, key.mode).Bind(3, key.track).Bind(4, GhostsPerTrack).Bind(5, caller);
     std::vector<DM::Ghost> ghosts;
     while (st.Step()) {
         DM::Ghost g;

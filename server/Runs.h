@@ -28,9 +28,10 @@ struct TrackKey {
 // id of the car the run was driven in.
 std::string Save(Connection& c, std::int64_t user, const Backend::DataModel::Ghost::Out& run,
                  std::int32_t carId, std::int64_t now);
-// The best run of each player on the track (at most GhostsPerTrack players, the best ones),
-// with car = the catalogue car id and an empty data text.
-std::vector<Backend::DataModel::Ghost> Ghosts(Connection& c, const TrackKey& key);
+// The best run of each other player on the track (at most GhostsPerTrack players, the best
+// ones), with car = the catalogue car id and an empty data text; the caller's own runs are left
+// out, since a ghost is somebody else's run to race against.
+std::vector<Backend::DataModel::Ghost> Ghosts(Connection& c, const TrackKey& key, std::int64_t caller);
 // The packed trajectory of a run, or nullopt.
 std::optional<std::string> PackedTrajectory(Connection& c, const std::string& uuid);
 // Each player's best on the track among runs made at or after since (0: all time).

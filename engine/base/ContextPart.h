@@ -33,6 +33,7 @@ enum class ContextSlot : uint8_t {
     Audio,
     Render,
     Navigation,
+    Services,
     Locals,  // state of the code above the engine (ContextLocal)
     Count
 };

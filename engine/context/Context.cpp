@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsPart.h"
 #include "engine/reactive/ReactivePart.h"
 #include "engine/render/RenderParts.h"
+#include "engine/services/ServicesPart.h"
 #include "engine/storage/StoragePart.h"
 #include "engine/tasks/TasksParts.h"
 #include "engine/tween/TweenPart.h"
@@ -32,7 +33,7 @@ constexpr Maker kMakers[kSlots] = {
     Detail::MakeScenesPart,    Detail::MakeWorldPart,      Detail::MakePlayerLoopPart, Detail::MakeTasksPart,
     Detail::MakeWorkerPoolPart, Detail::MakeReactivePart,  Detail::MakeTweensPart,     Detail::MakeUIPart,
     Detail::MakePhysicsPart,   Detail::MakeNetPart,        Detail::MakeCameraPart,     Detail::MakeAudioPart,
-    Detail::MakeRenderPart,    Detail::MakeNavigationPart, Detail::MakeLocalsPart,
+    Detail::MakeRenderPart,    Detail::MakeNavigationPart, Detail::MakeServicesPart,   Detail::MakeLocalsPart,
 };
 
 Context* live = nullptr;
@@ -52,6 +53,13 @@ Context::Context() {
 
 Context::~Context() {
     ENGINE_ASSERT_MAIN_THREAD("Engine::Context teardown");
+    // The loaded scenes end first, as at the app's quit: their teardown (a final save, a last
+    // event) still finds every service, the state above the engine included.
+    try {
+        parts_[static_cast<int>(ContextSlot::World)]->Stop();
+    } catch (...) {
+        LogCallbackException("engine context stop");
+    }
     for (int i = kSlots - 1; i >= 0; --i) {
         try {
             parts_[i]->Stop();

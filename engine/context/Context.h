@@ -14,12 +14,13 @@ class Context {
 public:
     // Builds every part in a fixed order (time, log, clock, application settings, random,
     // storage, assets, templates, scenes, world, player loop, tasks, worker pool, reactive,
-    // tweens, UI, physics, net, camera, audio, render, navigation, then the code above the
+    // tweens, UI, physics, net, camera, audio, render, navigation, services, then the code above the
     // engine) and marks the calling thread as the main thread. Throws std::logic_error when
     // another context is live: there is one per process at a time.
     Context();
-    // Stops every part newest first (workers joined, pending work dropped, scenes ended), then
-    // destroys them newest first. Main thread only.
+    // Ends the loaded scenes first, while every part still lives (as the app's quit), then stops
+    // every part newest first (workers joined, pending work dropped) and destroys them newest
+    // first. Main thread only.
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "game/scenes/LoadingScene.h"
 
 namespace Boltwick::Game {
 
@@ -17,8 +18,10 @@ const char* SceneName(int buildIndex) {
 }
 
 void RegisterScenes() {
-    // Builders are filled in as the scenes' features land; until then a scene is empty.
+    // Builders are filled in as the scenes' features land; until then a scene is empty (the empty
+    // scene 39, which full loads pass through, stays so).
     for (int i = 0; i < kSceneCount; ++i) Engine::SceneManager::Register(i, SceneName(i), [](Engine::Scene&) {});
+    Engine::SceneManager::Register(0, SceneName(0), BuildLoadingScene);
 }
 
 }  // namespace Boltwick::Game

@@ -48,11 +48,12 @@ protected:
 
 TEST_F(Runs, GhostsOfATrackCarryTheirTrajectoryUnderStatic) {
     const auto ann = NewRacer("ann", 7);
+    const auto bob = NewRacer("bob");
     const auto uuid = Upload(ann, 1, 2, 3, 61000, R"({"p":[1,2,3]})");
     ASSERT_EQ(uuid.size(), 36u);
     Upload(ann, 1, 2, 4, 50000);  // another track
 
-    const auto list = Get("/api/ghosts/?location=1&mode=2&track=3", ann.token);
+    const auto list = Get("/api/ghosts/?location=1&mode=2&track=3", bob.token);
     ASSERT_EQ(list.status, 200);
     const auto ghosts = list.Json();
     ASSERT_TRUE(ghosts.is_array());
@@ -67,8 +68,31 @@ TEST_F(Runs, GhostsOfATrackCarryTheirTrajectoryUnderStatic) {
     ASSERT_EQ(file.status, 200);
     const auto unpacked = Engine::Compression::LzmaDecode(Engine::Compression::Base64Decode(file.body));
     EXPECT_EQ(Engine::Compression::ToString(unpacked), R"({"p":[1,2,3]})");
-    EXPECT_EQ(Get("/api/ghosts/?location=2&mode=2&track=3", ann.token).body, "[]");
-    EXPECT_EQ(Get("/api/ghosts/?location=0&mode=0&track=0", ann.token).body, "[]") << "no track chosen";
+    EXPECT_EQ(Get("/api/ghosts/?location=2&mode=2&track=3", bob.token).body, "[]");
+    EXPECT_EQ(Get("/api/ghosts/?location=0&mode=0&track=0", bob.token).body, "[]") << "no track chosen";
+}
+
+TEST_F(Runs, AGhostListLeavesTheCallersOwnRunsOut) {
+    const auto ann = NewRacer("ann");
+    const auto bob = NewRacer("bob");
+    const auto cid = NewRacer("cid");
+    const auto annRun = Upload(ann, 1, 2, 3, 61000);
+    Upload(ann, 1, 2, 3, 59000);  // ann's best
+    const auto bobRun = Upload(bob, 1, 2, 3, 64000);
+    const auto uuids = [&](const Racer& r) {
+        std::vector<std::string> out;
+        for (const auto& g : Get("/api/ghosts/?location=1&mode=2&track=3", r.token).Json())
+            out.push_back(g["uuid"].get<std::string>());
+        return out;
+    };
+    EXPECT_EQ(uuids(ann), (std::vector<std::string>{bobRun})) << "ann's two runs are not her ghosts";
+    const auto forBob = uuids(bob);
+    ASSERT_EQ(forBob.size(), 1u);
+    EXPECT_NE(forBob[0], annRun) << "the best of ann's runs, not her first";
+    EXPECT_EQ(uuids(cid).size(), 2u) << "one ghost per other player";
+    // The leaderboard still ranks everybody, the caller included.
+    EXPECT_EQ(Values(Get("/api/leaderboards/?location=1&mode=2&track=3&all_time=True", ann.token).Json()),
+              (std::vector<int>{59000, 64000}));
 }
 
 TEST_F(Runs, GhostUuidsThatAreNotOursNeverReachTheStore) {
@@ -119,7 +143,8 @@ TEST_F(Runs, UploadRefusals) {
         EXPECT_EQ(a.status, 400) << body;
         EXPECT_TRUE(a.Json().contains(field)) << body << " -> " << a.body;
     }
-    EXPECT_EQ(Get("/api/ghosts/?location=1&mode=2&track=1", ann.token).body, "[]");
+    // Asked by another player, since the uploader's own runs are never listed to it.
+    EXPECT_EQ(Get("/api/ghosts/?location=1&mode=2&track=1", NewRacer("bob").token).body, "[]");
     EXPECT_EQ(Get("/api/ghosts/?location=1&mode=2", ann.token).status, 400);
     EXPECT_EQ(Get("/api/ghosts/?location=x&mode=2&track=1", ann.token).status, 400);
 }

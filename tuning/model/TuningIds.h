@@ -1,0 +1,115 @@
+#pragma once
+// The tuning enumerations: the groups (the wire enumeration itself), the catalogue ids of steps
+// and of parts.
+#include <cstdint>
+
+#include "backend/datamodel/Enums.h"
+#include "garage/model/TuningIdsFwd.h"
+
+namespace Boltwick::Tuning {
+
+using TuningType = Backend::DataModel::TuningType;
+
+// Steps store their id in 16 bits.
+enum class TuningStepId : std::int32_t {
+    None = 0,
+    BodyRustClean = 1,
+    BodyPuttying = 2,
+    BodyPaint = 3,
+    BodyKit = 4,
+    LogoBrand = 5,
+    EngineRepair = 6,
+    EngineUpgrade = 7,
+    EngineTurbo = 8,
+    EngineNitro = 9,
+    TransmissionRepair = 10,
+    TransmissionUpgrade = 11,
+    SuspensionRepair = 12,
+    SuspensionHeight = 13,
+    // Holds the drive-type parts.
+    SuspensionDiff = 14,
+    BrakesRepair = 15,
+    BrakesUpgrade = 16,
+    UniqueBodyR6Short = 17,
+    Wheels = 18,
+    UniqueBodyRidgeConcrete = 19,
+    UniqueBodyCarrioShort = 20,
+    UniqueBodyR5MultiEngine = 21,
+    UniqueBodyPavoDrift = 22,
+    UniqueBodyWarship = 23,
+    UniqueBodyR6Modified = 24,
+    UniqueBodyVoltbox = 25,
+};
+
+enum class TuningId : std::int32_t {
+    None = 0,
+    EngineKit1 = 1,
+    EngineKit2 = 2,
+    EngineKit3 = 3,
+    Puttying1 = 4,
+    Puttying2 = 5,
+    Puttying3 = 6,
+    BodyKit1 = 7,
+    BodyKit2 = 8,
+    BodyKit3 = 9,
+    Paint1 = 10,
+    Paint2 = 11,
+    Paint3 = 12,
+    LogoBrand1 = 13,
+    LogoBrand2 = 14,
+    LogoBrand3 = 15,
+    EngineUpgrade1 = 16,
+    EngineUpgrade2 = 17,
+    EngineUpgrade3 = 18,
+    Turbo1 = 19,
+    Turbo2 = 20,
+    Turbo3 = 21,
+    Nitro1 = 22,
+    Nitro2 = 23,
+    Nitro3 = 24,
+    TransmissionRepair1 = 25,
+    TransmissionRepair2 = 26,
+    TransmissionRepair3 = 27,
+    TransmissionUpgrade1 = 28,
+    TransmissionUpgrade2 = 29,
+    TransmissionUpgrade3 = 30,
+    SuspensionRepair1 = 31,
+    SuspensionRepair2 = 32,
+    SuspensionRepair3 = 33,
+    SuspensionHeight1 = 34,
+    SuspensionHeight2 = 35,
+    SuspensionHeight3 = 36,
+    SuspensionDiff1 = 37,
+    SuspensionDiff2 = 38,
+    SuspensionDiff3 = 39,
+    BreaksSupport1 = 40,
+    BreaksSupport2 = 41,
+    BreaksSupport3 = 42,
+    BreaksDisc1 = 43,
+    BreaksDisc2 = 44,
+    BreaksDisc3 = 45,
+    BodyRustClean1 = 46,
+    BodyRustClean2 = 47,
+    BodyRustClean3 = 48,
+    Wheels1 = 49,
+    Wheels2 = 50,
+    Wheels3 = 51,
+    Wheels4 = 52,
+    Wheels5 = 53,
+    Wheels6 = 54,
+    Wheels7 = 55,
+    Wheels8 = 56,
+    Wheels9 = 57,
+    BodyR6Short = 58,
+    RidgeConcrete = 59,
+    CarrioShort = 60,
+    BodyR6MultiEngine = 61,
+    PavoDrift = 62,
+    // The stock wheels of every car.
+    Wheels0 = 63,
+    WarshipBody = 64,
+    BodyR6Modified = 65,
+    RidgeVoltbox = 66,
+};
+
+}  // namespace Boltwick::Tuning
