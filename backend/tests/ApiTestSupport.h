@@ -25,6 +25,7 @@
 #include "engine/tasks/Task.h"
 #include "http_client/HTTPv2.h"
 #include "server/testing/InProcessServer.h"
+#include "testing/EngineContext.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedLoop.h"
 #include "testing/TempDataFolder.h"
@@ -195,6 +196,19 @@ protected:
     }
     // Makes the account's token the client's.
     void Use(const Account& account) { HTTPv2::SetToken(account.token); }
+    // Ends the "process" and starts another on the same device and data folder. The server is
+    // stopped meanwhile, so none of its threads reads the engine's clock while the context ends.
+    void RestartApp() {
+        backend.Stop();
+        Engine::Testing::ResetEngine();
+        // The log's sinks went with the old context.
+        restartedLog.emplace();
+        backend.Restart();
+        Engine::Application::SetSetting(HTTPv2::UrlSetting, backend.BaseUrl());
+        HTTPv2::SetRetryDelay(0.05f);
+        recorder = std::make_shared<RecordingTransport>(backend.BaseUrl(), Engine::DefaultWebTransport());
+        Engine::SetDefaultWebTransport(recorder);
+    }
     // Steps until a transfer "VERB route..." has gone out and every transfer has come back: the
     // request of a started operation, which nobody can await.
     bool Answered(const std::string& verbRoute, double wallSeconds = 30) {
@@ -218,6 +232,8 @@ protected:
     }();
     std::shared_ptr<RecordingTransport> recorder =
         std::make_shared<RecordingTransport>(backend.BaseUrl(), Engine::DefaultWebTransport());
+    // What is logged after RestartApp.
+    std::optional<Engine::Testing::LogCapture> restartedLog;
 };
 
 }  // namespace Boltwick::Backend::Testing

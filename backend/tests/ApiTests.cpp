@@ -14,7 +14,6 @@
 #include "backend/Auth.h"
 #include "backend/Ghosts.h"
 #include "engine/base/Json.h"
-#include "testing/EngineContext.h"
 
 namespace Boltwick::Backend {
 namespace {
@@ -271,8 +270,7 @@ TEST_F(ApiOnServer, TheRegistrationStateTellsARegistrationFromAStoredToken) {
     EXPECT_TRUE(Await(Api::GetRegistrationState()));
 
     // Another start of the app on the same device: the stored token is refreshed.
-    Engine::Testing::ResetEngine();
-    Engine::Application::SetSetting(HTTPv2::UrlSetting, backend.BaseUrl());
+    RestartApp();
     Auth::Initialize();
     EXPECT_FALSE(Await(Api::GetRegistrationState()));
 }

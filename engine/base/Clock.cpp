@@ -9,31 +9,44 @@
 namespace Engine {
 namespace {
 
-struct ClockState final : ContextPart {
+// The clock is read from any thread, the in-process test server's workers among them, also
+// while a context ends. So its settings sit in one process-wide record behind a mutex that
+// outlives every context; a context's part only clears them when it ends.
+struct ClockSettings {
     std::mutex mutex;
     std::shared_ptr<UtcClock> source;     // null: the system clock
     std::optional<TimeSpan> fixedOffset;  // null: the system time zone
 };
+ClockSettings settings;
 
-// The settings need a live context; without one the clock is the system's.
-ClockState& State() { return Detail::PartOf<ClockState>(ContextSlot::Clock); }
+void ClearSettings() {
+    std::lock_guard lock(settings.mutex);
+    settings.source.reset();
+    settings.fixedOffset.reset();
+}
+
+struct ClockState final : ContextPart {
+    ~ClockState() override { ClearSettings(); }
+};
+
+// Changing the settings needs a live context (they end with it); reading them does not.
+ClockSettings& State() {
+    Detail::PartOf<ClockState>(ContextSlot::Clock);
+    return settings;
+}
 
 // Stateless, so one object serves every context and the time without one.
 SystemUtcClock systemClock;
 SystemUtcClock& SystemClock() { return systemClock; }
 
 std::shared_ptr<UtcClock> CurrentSource() {
-    auto* s = static_cast<ClockState*>(Detail::PartOrNull(ContextSlot::Clock));
-    if (s == nullptr) return nullptr;
-    std::lock_guard lock(s->mutex);
-    return s->source;
+    std::lock_guard lock(settings.mutex);
+    return settings.source;
 }
 
 std::optional<TimeSpan> FixedOffset() {
-    auto* s = static_cast<ClockState*>(Detail::PartOrNull(ContextSlot::Clock));
-    if (s == nullptr) return std::nullopt;
-    std::lock_guard lock(s->mutex);
-    return s->fixedOffset;
+    std::lock_guard lock(settings.mutex);
+    return settings.fixedOffset;
 }
 
 // The system time zone's offset at a Unix time, from the C library's zone rules.
@@ -163,10 +176,8 @@ std::unique_ptr<ContextPart> MakeClockPart() { return std::make_unique<ClockStat
 }  // namespace Detail
 
 void Clock::Reset() {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.source.reset();
-    s.fixedOffset.reset();
+    State();
+    ClearSettings();
 }
 
 }  // namespace Engine

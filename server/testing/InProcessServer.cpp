@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "server/Crypto.h"
+#include "testing/EngineContext.h"
 
 #ifndef BOLTWICK_SOURCE_DIR
 #error "BOLTWICK_SOURCE_DIR must name the repository root"
@@ -42,9 +43,20 @@ InProcessServer::InProcessServer(ServerOptions options) : options_(std::move(opt
         std::filesystem::remove_all(folder_, ignored);
         throw;
     }
+    // Its workers read the engine's clock and write its log: they must not run while a test's
+    // engine context ends and a new one is made.
+    resetGuard_ = Engine::Testing::AddResetGuard(
+        [this] {
+            pausedRunning_ = server_ != nullptr;
+            Stop();
+        },
+        [this] {
+            if (pausedRunning_) StartServer();
+        });
 }
 
 InProcessServer::~InProcessServer() {
+    Engine::Testing::RemoveResetGuard(resetGuard_);
     Stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

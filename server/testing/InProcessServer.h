@@ -2,8 +2,8 @@
 // The backend server started inside a test (or benchmark) process: a fresh temporary data
 // folder, the repository's catalogue, an ephemeral loopback port. Clients made by Client() use
 // TCP_NODELAY (without it keep-alive requests stall). Restart() stops and starts the server on
-// the same folder and port, as after a crash or an upgrade. Part of server_lib, so any test
-// executable that links server_lib can use it.
+// the same folder and port, as after a crash or an upgrade. It pauses across every
+// Engine::Testing::ResetEngine() (its workers use the engine's clock and log).
 #include <memory>
 #include <string>
 
@@ -50,6 +50,8 @@ private:
     std::string folder_;
     int port_ = 0;
     std::unique_ptr<BackendServer> server_;
+    int resetGuard_ = 0;
+    bool pausedRunning_ = false;
 };
 
 }  // namespace Boltwick::Server::Testing
