@@ -10,7 +10,11 @@
 namespace Engine::Detail {
 namespace {
 
+// Every cached lookup of an earlier context, or of a local that ended, becomes stale.
+void NewGeneration() { g_localsGeneration.fetch_add(1, std::memory_order_relaxed); }
+
 struct LocalsPart final : ContextPart {
+    LocalsPart() { NewGeneration(); }
     std::vector<void*> byKey;
     std::vector<std::pair<int, std::unique_ptr<LocalHolderBase>>> made;  // in creation order
 
@@ -20,11 +24,15 @@ struct LocalsPart final : ContextPart {
             auto [key, holder] = std::move(made.back());
             made.pop_back();
             byKey[static_cast<size_t>(key)] = nullptr;
+            NewGeneration();
             holder.reset();
         }
     }
     void Stop() override { Clear(); }
-    ~LocalsPart() override { Clear(); }
+    ~LocalsPart() override {
+        Clear();
+        NewGeneration();
+    }
 };
 
 std::atomic<int> nextKey{0};

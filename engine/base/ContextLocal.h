@@ -3,7 +3,11 @@
 // the account, ...) that must live exactly as long as the engine context: ContextLocal<T>() makes
 // a T on first use and the context destroys it, newest first, when it ends, before the engine's
 // own parts. A reset (a new context) therefore starts every such service afresh.
+#include <atomic>
+#include <cstdint>
 #include <memory>
+
+#include "engine/base/Assert.h"
 
 namespace Engine {
 namespace Detail {
@@ -24,17 +28,42 @@ void* AddLocal(int key, std::unique_ptr<LocalHolderBase> holder, void* value);
 template <class T>
 inline const int kLocalKey = NextLocalKey();
 
+// Changes whenever a context's locals begin or one of them ends (never repeats in a process): a
+// pointer cached under another generation may be gone and is looked up again.
+inline std::atomic<uint64_t> g_localsGeneration{1};
+// The last lookup of T: its value and the generation it was found in. Main thread only.
+template <class T>
+struct LocalCache {
+    T* value = nullptr;
+    uint64_t generation = 0;
+};
+template <class T>
+inline LocalCache<T> g_localCache;
+
+template <class T>
+T& FindOrMakeLocal() {
+    const int key = kLocalKey<T>;
+    T* value = static_cast<T*>(FindLocal(key));
+    if (value == nullptr) {
+        auto holder = std::make_unique<LocalHolder<T>>();
+        value = &holder->value;
+        AddLocal(key, std::move(holder), value);
+    }
+    g_localCache<T> = {value, g_localsGeneration.load(std::memory_order_relaxed)};
+    return *value;
+}
+
 }  // namespace Detail
 
-// The live context's T, made (value-initialised) on first use. Main thread only.
+// The live context's T, made (value-initialised) on first use. Main thread only. After the first
+// use in a context it is one compare of the cached generation.
 template <class T>
 T& ContextLocal() {
-    const int key = Detail::kLocalKey<T>;
-    if (void* found = Detail::FindLocal(key)) return *static_cast<T*>(found);
-    auto holder = std::make_unique<Detail::LocalHolder<T>>();
-    T* value = &holder->value;
-    Detail::AddLocal(key, std::move(holder), value);
-    return *value;
+    ENGINE_ASSERT_MAIN_THREAD("ContextLocal");
+    const Detail::LocalCache<T>& cache = Detail::g_localCache<T>;
+    if (cache.generation == Detail::g_localsGeneration.load(std::memory_order_relaxed)) [[likely]]
+        return *cache.value;
+    return Detail::FindOrMakeLocal<T>();
 }
 
 }  // namespace Engine

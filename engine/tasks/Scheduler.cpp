@@ -113,6 +113,14 @@ void DrainMainQueue() {
         jobs.swap(tasks.mainQueue);
     }
     for (auto& job : jobs) {
+        if (job.completed) {
+            try {
+                job.completed->ResumeAwaiterOnMain();
+            } catch (...) {
+                LogCallbackException("main-thread job");
+            }
+            continue;
+        }
         if (job.handle) {
             if (!job.promise) {
                 job.handle.resume();
@@ -154,6 +162,8 @@ void DropPending(TasksState& tasks) {
 }  // namespace
 
 TasksState::TasksState() {
+    // The context builds its parts on the main thread.
+    t_tasksMainThread = true;
     loopHooks[0] = PlayerLoop::AddHook(LoopPhase::UpdateTick, [] {
         RunUpdateTick();
         DrainMainQueue();
@@ -185,6 +195,7 @@ TasksState::~TasksState() {
     DropPending(*this);
     for (int hook : loopHooks) PlayerLoop::RemoveHook(hook);
     World::ObjectDeactivated().Remove(deactivatedHook);
+    t_tasksMainThread = false;
 }
 
 std::unique_ptr<ContextPart> MakeTasksPart() { return std::make_unique<TasksState>(); }
@@ -265,7 +276,20 @@ void PostToMain(std::function<void()> fn) {
         fn = nullptr;
         return;
     }
-    tasks->mainQueue.push_back({std::move(fn), {}, nullptr});
+    tasks->mainQueue.push_back({std::move(fn), {}, nullptr, nullptr});
+}
+
+void PostAwaiterToMain(std::shared_ptr<StateBase> completed) {
+    // Dropped like a function: the awaiting frame is destroyed with the tasks state.
+    TasksState* tasks = TasksOrNull();
+    if (!tasks) return;
+    std::unique_lock lock(tasks->mainMutex);
+    if (tasks->mainClosed) {
+        lock.unlock();
+        completed = nullptr;
+        return;
+    }
+    tasks->mainQueue.push_back({nullptr, {}, nullptr, std::move(completed)});
 }
 
 void PostFrameToMain(std::coroutine_handle<> h, PromiseBase* p) {
@@ -275,7 +299,7 @@ void PostFrameToMain(std::coroutine_handle<> h, PromiseBase* p) {
     if (!tasks) return;
     std::lock_guard lock(tasks->mainMutex);
     if (tasks->mainClosed) return;
-    tasks->mainQueue.push_back({nullptr, h, p});
+    tasks->mainQueue.push_back({nullptr, h, p, nullptr});
 }
 
 void PostFrameToPool(std::coroutine_handle<> h, PromiseBase* p) {

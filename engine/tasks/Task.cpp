@@ -73,7 +73,7 @@ StateBase::~StateBase() {
 
 void StateBase::AfterFinishSlow(bool post, const std::shared_ptr<StateBase>& self) {
     if (post) {
-        PostToMain([self] { self->ResumeAwaiterOnMain(); });
+        PostAwaiterToMain(self);
     } else if (forgotten.load() && !observed.exchange(true)) {
         ReportUnhandled(error);
     }

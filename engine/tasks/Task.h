@@ -117,6 +117,12 @@ void PostToMain(std::function<void()> fn);
 // Logs a failure nobody observed, at type Exception; cancellations are not logged.
 void ReportUnhandled(const std::exception_ptr& error);
 
+// Set on the main thread while the live context's tasks state exists (cleared before the context
+// ends there): the hot paths read one thread-local flag instead of the thread's id.
+inline thread_local bool t_tasksMainThread = false;
+// IsMainThread(), without asking for the thread's id on the main thread.
+inline bool OnMainThread() { return t_tasksMainThread || IsMainThread(); }
+
 // The awaiting side of a task: who resumes, and on which thread it must.
 struct AwaiterRecord {
     std::coroutine_handle<> handle;
@@ -140,7 +146,8 @@ struct StateBase {
 
     // Marks the state done. Returns the awaiter to resume on this thread now (null when there is
     // none, or when it was posted to the main thread, which self keeps the state alive for).
-    AwaiterRecord* Finish(const std::shared_ptr<StateBase>& self) {
+    template <class S>
+    AwaiterRecord* Finish(const std::shared_ptr<S>& self) {
         bool post = false;
         AwaiterRecord* here;
         {
@@ -155,7 +162,7 @@ struct StateBase {
         done.store(true, std::memory_order_release);
         AwaiterRecord* a = awaiter;
         if (!a) return nullptr;
-        if (a->wantsMain && !IsMainThread()) {
+        if (a->wantsMain && !OnMainThread()) {
             // Left in place: the main thread takes it, unless the awaiting frame goes first.
             post = true;
             return nullptr;
@@ -163,7 +170,9 @@ struct StateBase {
         awaiter = nullptr;
         return a;
     }
-    AwaiterRecord* AfterFinish(AwaiterRecord* here, bool post, const std::shared_ptr<StateBase>& self) {
+    // Takes the state's own pointer type: the common path copies no shared pointer.
+    template <class S>
+    AwaiterRecord* AfterFinish(AwaiterRecord* here, bool post, const std::shared_ptr<S>& self) {
         if (post || (!here && error)) [[unlikely]]
             AfterFinishSlow(post, self);
         return here;
@@ -179,7 +188,7 @@ struct StateBase {
 // Resumes an awaiter that Finish handed to this thread, by the rules of the thread it awaited on.
 inline void ResumeAwaiterHere(AwaiterRecord* a) {
     // An awaiter that wants the main thread is only handed over on it.
-    if (a->wantsMain || IsMainThread())
+    if (a->wantsMain || OnMainThread())
         ResumeOnMain(a->handle, a->promise);
     else
         a->handle.resume();
@@ -198,7 +207,8 @@ struct TaskAwaiter {
     AwaiterRecord record{};
     bool attached = false;
 
-    explicit TaskAwaiter(std::shared_ptr<State<T>> s) : state(std::move(s)) {}
+    explicit TaskAwaiter(const std::shared_ptr<State<T>>& s) : state(s) {}
+    explicit TaskAwaiter(std::shared_ptr<State<T>>&& s) : state(std::move(s)) {}
     TaskAwaiter(const TaskAwaiter&) = delete;
     TaskAwaiter& operator=(const TaskAwaiter&) = delete;
     // A frame destroyed while it waits must not be resumed by the task later.
@@ -210,7 +220,7 @@ struct TaskAwaiter {
 
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) {
-        record = {h, PromiseOf(h), IsMainThread()};
+        record = {h, PromiseOf(h), OnMainThread()};
         std::lock_guard guard(state->lock);
         if (state->done.load(std::memory_order_relaxed)) return false;
         if (state->awaiter) throw std::logic_error("[Tasks] a task has at most one awaiter");
@@ -258,7 +268,7 @@ struct FinalAwaiter {
         std::coroutine_handle<> target = std::noop_coroutine();
         // Routine bookkeeping is main-thread; an awaiter on a worker belongs to no running step.
         // Finish hands over an awaiter that wants the main thread only on the main thread.
-        const bool offMain = next && !next->wantsMain && !IsMainThread();
+        const bool offMain = next && !next->wantsMain && !OnMainThread();
         if (next && (offMain || !RoutineStopped(next->promise))) target = next->handle;
         h.destroy();
         if (routine) RoutineFinished(std::move(routine));

@@ -18,11 +18,13 @@ class SceneObject;
 
 namespace Engine::Detail {
 
-// Work handed to the main thread: a function to run, or a frame to resume.
+// Work handed to the main thread: a function to run, a frame to resume, or the awaiter of a task
+// a worker completed (kept alive by the job until it runs).
 struct MainJob {
     std::function<void()> fn;
     std::coroutine_handle<> handle;
     PromiseBase* promise = nullptr;
+    std::shared_ptr<StateBase> completed;
 };
 
 struct OwnerRoutines {
@@ -72,5 +74,7 @@ Signal<SceneObject*>::Handle InstallRoutineHooks();
 bool EnsureRoutineMayRun(PromiseBase* p);
 // Queues a frame on a worker.
 void PoolPostFrame(std::coroutine_handle<> h, PromiseBase* p);
+// Resumes the awaiter of a task completed off the main thread at the next update tick. Any thread.
+void PostAwaiterToMain(std::shared_ptr<StateBase> completed);
 
 }  // namespace Engine::Detail

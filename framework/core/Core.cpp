@@ -13,23 +13,12 @@ namespace Halcyra {
 
 using Extensions::HashCodeTypeTool;
 
-namespace {
-// Nothing but the end of the engine context clears it.
-struct NewestCore {
-    std::shared_ptr<Core> core;
-};
-}  // namespace
-
 Core::Core() = default;
 Core::~Core() = default;
 
-Core* Core::Instance() {
-    return Engine::ContextLocal<NewestCore>().core.get();
-}
-
 std::shared_ptr<Core> Core::Create() {
     std::shared_ptr<Core> core(new Core());
-    Engine::ContextLocal<NewestCore>().core = core;
+    Engine::ContextLocal<Detail::NewestCore>().core = core;
     return core;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/ContextLocal.h"
 #include "framework/core/HashCodeTypeTool.h"
 #include "framework/core/IComponentHolder.h"
 #include "framework/core/KeyTable.h"
@@ -15,6 +16,15 @@
 
 namespace Halcyra {
 
+class Core;
+
+namespace Detail {
+// The newest Core, one per engine context; nothing but the end of the context clears it.
+struct NewestCore {
+    std::shared_ptr<Core> core;
+};
+}  // namespace Detail
+
 class Core : public Components::IComponentHolder, public IStart, public IDisposable {
 public:
     // Builds a Core; the newest always becomes Instance (and is kept alive by it until a newer one
@@ -22,7 +32,7 @@ public:
     static std::shared_ptr<Core> Create();
     // The newest Core of the engine context, or nullptr before the first (a new context, as an
     // engine reset in tests makes, starts without one). Main thread.
-    static Core* Instance();
+    static Core* Instance() { return Engine::ContextLocal<Detail::NewestCore>().core.get(); }
 
     Core(const Core&) = delete;
     Core& operator=(const Core&) = delete;

@@ -1,8 +1,11 @@
 #include "framework/storage/SaveText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -12,6 +15,10 @@ namespace Framework::Data::SaveText {
 namespace {
 
 using Engine::Json::Value;
+
+// Where the library's number text switches to the exponent form (its to_chars).
+constexpr int kLibraryMinExponent = -4;
+constexpr int kLibraryMaxExponent = std::numeric_limits<double>::digits10;
 
 // A number_float exactly as the library prints it: its own shortest round-trip digits, ".0"
 // after whole values, null for what is not finite.
@@ -25,9 +32,48 @@ void AppendNumberFloat(Sink& out, double value) {
     out.Advance(static_cast<std::size_t>(nlohmann::detail::to_chars(at, at + kMost, value) - at));
 }
 
+// The library's digits for a double are the shortest that read back as it, except that its
+// method (Grisu2) gives longer ones when those lie very near the edge of the double's rounding
+// interval. For the double nearest a float's shortest decimal, that decimal is the shortest, so
+// while it lies well inside the interval the library writes exactly its digits. `error` is the
+// decimal minus the double. Over every finite float, the library wrote other digits only where
+// the decimal was beyond 0.9975 of the half-width from the double; 0.99 keeps a margin.
+bool WellInside(double nearest, double error) {
+    // `nearest` is positive and far from the subnormals (at least 1e-22): the half-width is the
+    // power of two 53 binary places below its leading one, and half that below a power of two.
+    const auto bits = std::bit_cast<std::uint64_t>(nearest);
+    constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+    const bool narrowBelow = error < 0 && (bits & kFraction) == 0;
+    const std::uint64_t halfWidthExponent = (bits >> 52) - 53 - (narrowBelow ? 1 : 0);
+    const double halfWidth = std::bit_cast<double>(halfWidthExponent << 52);
+    return std::fabs(error) < 0.99 * halfWidth;
+}
+
+// The decimal significand * 10^exponent of the float, laid out as the library lays out its digits.
+void AppendOwnDigits(Sink& out, float value, std::uint32_t significand, int exponent) {
+    constexpr std::size_t kMost = 32;
+    char* const start = out.Room(kMost);
+    char* at = start;
+    if (std::signbit(value)) *at++ = '-';
+    char* const digits = at;
+    at = std::to_chars(digits, digits + 10, significand).ptr;
+    at = nlohmann::detail::dtoa_impl::format_buffer(digits, static_cast<int>(at - digits), exponent,
+                                                    kLibraryMinExponent, kLibraryMaxExponent);
+    out.Advance(static_cast<std::size_t>(at - start));
+}
+
 // Controls, quotes and backslashes need escapes; bytes from 0x80 on need UTF-8 checks.
-bool IsPlain(unsigned char c) {
+constexpr bool IsPlainByte(unsigned char c) {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+// One load per byte on the common path (every member name and most texts are plain).
+constexpr auto kPlain = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < 256; ++c) table[c] = IsPlainByte(static_cast<unsigned char>(c));
+    return table;
+}();
+bool IsPlain(unsigned char c) {
+    return kPlain[c];
 }
 
 void AppendEscapedAscii(Sink& out, std::string_view text) {
@@ -146,8 +192,9 @@ void AppendValue(Sink& out, const Value& value, unsigned indent) {
     AppendTree(out, value, indent);
 }
 
-void AppendString(Sink& out, std::string_view text) {
+void AppendStringSlow(Sink& out, std::string_view text) {
     std::size_t plain = 0;
+    while (plain + 8 <= text.size() && Bytes::IsPlainWord(Bytes::Load8(text.data() + plain))) plain += 8;
     while (plain < text.size() && IsPlain(static_cast<unsigned char>(text[plain]))) ++plain;
     if (plain == text.size()) {
         char* at = out.Room(text.size() + 2);
@@ -185,7 +232,7 @@ void AppendFloat(Sink& out, float value, std::string_view name) {
         return;
     }
     // What FloatValue does: the float's shortest decimal (the digits fmt's "{}" writes), read as
-    // the nearest double, which the library then prints.
+    // the nearest double, which the library then prints with its own digits.
     if (value == 0.0f) {
         AppendNumberFloat(out, static_cast<double>(value));
         return;
@@ -197,9 +244,21 @@ void AppendFloat(Sink& out, float value, std::string_view name) {
     static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (decimal.exponent >= 0 && decimal.exponent <= 22) {
-        nearest = digits * kTens[decimal.exponent];
+        const double ten = kTens[decimal.exponent];
+        nearest = digits * ten;
+        // The product's rounding error, exactly.
+        if (WellInside(nearest, std::fma(digits, ten, -nearest))) {
+            AppendOwnDigits(out, value, decimal.significand, decimal.exponent);
+            return;
+        }
     } else if (decimal.exponent < 0 && decimal.exponent >= -22) {
-        nearest = digits / kTens[-decimal.exponent];
+        const double ten = kTens[-decimal.exponent];
+        nearest = digits / ten;
+        // The quotient's remainder is exact; over the divisor it is the rounding error.
+        if (WellInside(nearest, std::fma(-nearest, ten, digits) / ten)) {
+            AppendOwnDigits(out, value, decimal.significand, decimal.exponent);
+            return;
+        }
     } else {
         char text[32];
         const auto end =

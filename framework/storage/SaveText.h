@@ -73,8 +73,78 @@ private:
 // The value's text as it stands `indent` spaces deep (nested lines are indented from there).
 void AppendValue(Sink& out, const Engine::Json::Value& value, unsigned indent = 0);
 
-// A text between quotes, escaped.
-void AppendString(Sink& out, std::string_view text);
+namespace Bytes {
+// True when no byte of the word needs an escape or a UTF-8 check (a control, a quote, a
+// backslash or a byte from 0x80 on), eight bytes at a time.
+inline bool IsPlainWord(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    // Below 0x20 is exact once no byte has its high bit set, which the first term catches.
+    const std::uint64_t suspect = (w & kHigh) | ((w - kOnes * 0x20) & ~w & kHigh) |
+                                  hasZeroByte(w ^ (kOnes * '"')) | hasZeroByte(w ^ (kOnes * '\\'));
+    return suspect == 0;
+}
+inline std::uint64_t Load8(const char* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, 8);
+    return w;
+}
+inline std::uint32_t Load4(const char* at) {
+    std::uint32_t w;
+    std::memcpy(&w, at, 4);
+    return w;
+}
+}  // namespace Bytes
+
+void AppendStringSlow(Sink& out, std::string_view text);
+
+// A text between quotes, escaped. A short plain text (member names, most values) is tested and
+// copied with a few overlapping word moves; the rest goes out of line.
+inline void AppendString(Sink& out, std::string_view text) {
+    const std::size_t size = text.size();
+    const char* from = text.data();
+    if (size >= 8 && size <= 16) {
+        const std::uint64_t head = Bytes::Load8(from), tail = Bytes::Load8(from + size - 8);
+        if (Bytes::IsPlainWord(head) && Bytes::IsPlainWord(tail)) {
+            char* at = out.Room(size + 2);
+            at[0] = '"';
+            std::memcpy(at + 1, &head, 8);
+            std::memcpy(at + 1 + size - 8, &tail, 8);
+            at[size + 1] = '"';
+            out.Advance(size + 2);
+            return;
+        }
+    } else if (size >= 4 && size < 8) {
+        const std::uint32_t head = Bytes::Load4(from), tail = Bytes::Load4(from + size - 4);
+        if (Bytes::IsPlainWord(head | std::uint64_t{tail} << 32)) {
+            char* at = out.Room(size + 2);
+            at[0] = '"';
+            std::memcpy(at + 1, &head, 4);
+            std::memcpy(at + 1 + size - 4, &tail, 4);
+            at[size + 1] = '"';
+            out.Advance(size + 2);
+            return;
+        }
+    } else if (size > 0 && size < 4) {
+        // First, middle and last byte (the same ones when short), in a word padded with letters.
+        const char first = from[0], middle = from[size / 2], last = from[size - 1];
+        const std::uint64_t word = 0x4141414141000000u | std::uint64_t{static_cast<unsigned char>(first)} |
+                                   std::uint64_t{static_cast<unsigned char>(middle)} << 8 |
+                                   std::uint64_t{static_cast<unsigned char>(last)} << 16;
+        if (Bytes::IsPlainWord(word)) {
+            char* at = out.Room(size + 2);
+            at[0] = '"';
+            at[1] = first;
+            at[1 + size / 2] = middle;
+            at[size] = last;
+            at[size + 1] = '"';
+            out.Advance(size + 2);
+            return;
+        }
+    }
+    AppendStringSlow(out, text);
+}
 void AppendInteger(Sink& out, std::int64_t value);
 void AppendUnsigned(Sink& out, std::uint64_t value);
 // A float field as Engine::Json::FloatValue writes it (a non-finite one is logged under `name`

@@ -3,7 +3,13 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "game/scenes/AccountScreens.h"
+#include "game/scenes/GarageScenes.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/LoginScene.h"
+#include "garage/CarDummyTemplates.h"
+#include "garage/InventoryWindow.h"
+#include "ui_framework/layers/UISetup.h"
 
 namespace Boltwick::Game {
 
@@ -22,6 +28,17 @@ void RegisterScenes() {
     // scene 39, which full loads pass through, stays so).
     for (int i = 0; i < kSceneCount; ++i) Engine::SceneManager::Register(i, SceneName(i), [](Engine::Scene&) {});
     Engine::SceneManager::Register(0, SceneName(0), BuildLoadingScene);
+    // The screens' templates every UI set-up may list: the UI manager, the account windows and the
+    // connection popups.
+    Halcyra::UI::UISetup::RegisterManagerTemplate();
+    AccountScreens::RegisterTemplates();
+    // The garage's templates: the inventory window and the parked cars' placeholders.
+    Inventory::InventoryWindow::RegisterTemplate();
+    Garage::CarDummyTemplates::Register();
+    Engine::SceneManager::Register(1, SceneName(1), BuildLoginScene);
+    for (int garage = 6; garage <= 9; ++garage)
+        Engine::SceneManager::Register(garage, SceneName(garage),
+                                       [garage](Engine::Scene& scene) { BuildGarageScene(scene, garage); });
 }
 
 }  // namespace Boltwick::Game

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Application.h"
 #include "engine/base/Clock.h"
@@ -96,6 +97,33 @@ TEST(EngineContext, ServicesAboveTheEngineEndNewestFirstBeforeTheEngine) {
     ContextLocal<Second>();
     Testing::ResetEngine();
     EXPECT_EQ(order, "second first ");
+}
+
+// Lookups are cached per context: one that ended during teardown must not be handed out again.
+TEST(EngineContext, AServiceReadAfterItEndedIsMadeAfresh) {
+    static std::vector<int> seen;
+    struct Late {
+        int value = 0;
+    };
+    struct Reader {
+        ~Reader() {
+            seen.push_back(ContextLocal<Late>().value);
+            ContextLocal<Late>().value = 9;
+            seen.push_back(ContextLocal<Late>().value);
+        }
+    };
+    struct Earliest {
+        ~Earliest() { seen.push_back(ContextLocal<Late>().value); }
+    };
+    seen.clear();
+    ContextLocal<Earliest>();
+    ContextLocal<Reader>();
+    ContextLocal<Late>().value = 5;
+    ASSERT_EQ(ContextLocal<Late>().value, 5);
+    Testing::ResetEngine();
+    // Late ends first; Reader gets a fresh one and sets it, which ends before Earliest reads.
+    EXPECT_EQ(seen, (std::vector<int>{0, 9, 0}));
+    EXPECT_EQ(ContextLocal<Late>().value, 0) << "the next context starts afresh";
 }
 
 using EngineContractsDeathTest = ::testing::Test;

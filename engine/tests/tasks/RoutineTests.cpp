@@ -201,6 +201,25 @@ TEST_F(RoutineTest, ChildOnAWorkerWhenTheRoutineStopsNeverComesBackToTheMainThre
     EXPECT_FALSE(backOnMain);
 }
 
+// A worker's completion is handed to the main loop with the task's result; a routine stopped
+// before that tick is not resumed, and the handed-over result outlives everything else that held it.
+TEST_F(RoutineTest, AWorkersCompletionForARoutineStoppedMeanwhileResumesNothing) {
+    auto obj = SceneObject::Create("car");
+    auto* c = obj->AddComponent<Motor>(&stats);
+    bool resumed = false;
+    {
+        TaskCompletionSource<int> source;
+        StartRoutine(c, [&]() -> Task<void> {
+            co_await source.GetTask();
+            resumed = true;
+        });
+        std::thread([&] { source.SetResult(1); }).join();
+    }
+    obj->SetActive(false);
+    loop.Frames(2);
+    EXPECT_FALSE(resumed);
+}
+
 TEST_F(RoutineTest, RoutineDeactivatingItsOwnObjectRunsOnUntilItsNextAwait) {
     auto obj = SceneObject::Create("car");
     auto* c = obj->AddComponent<Motor>(&stats);

@@ -52,6 +52,19 @@ const std::vector<std::string>& AwkwardTexts() {
     return texts;
 }
 
+// Short texts are tested for escapes a word at a time: a byte that needs one, at every place of
+// every short length, must still be found.
+TEST(SaveText, AnEscapeAnywhereInAShortTextIsWritten) {
+    const std::string awkward[] = {"\"", "\\", std::string(1, '\0'), "\x1f", "\x7f", "\x80", "\xc3\xa9"};
+    for (size_t size = 1; size <= 20; ++size)
+        for (size_t at = 0; at < size; ++at)
+            for (const std::string& piece : awkward) {
+                std::string text(size, 'a');
+                text.replace(at, 1, piece);
+                ASSERT_EQ(Text(Value(text)), Engine::Json::Dump(Value(text))) << "length " << size << ", at " << at;
+            }
+}
+
 TEST(SaveText, AJsonValueIsWrittenAsDumpWritesIt) {
     std::vector<Value> values = {
         nullptr,
@@ -98,6 +111,8 @@ TEST(SaveText, FloatsAreWrittenAsFloatValueDumpsThem) {
     for (int i = -2000; i <= 2000; ++i) floats.push_back(static_cast<float>(i) / 100.0f);
     floats.insert(floats.end(), {0.0f, -0.0f, 1e-45f, 1.17549435e-38f, std::numeric_limits<float>::max(),
                                  1e22f, 1e23f, 1e-22f, 1e-23f, 16777217.0f, 0.1f, 1.0f / 3.0f});
+    // Decimals at the very edge of their double's interval, for which the library writes more digits.
+    floats.insert(floats.end(), {0.10000999f, 2.7370892f, 72.77393f, -72.77393f});
     std::string buffer;
     for (float f : floats) {
         if (!std::isfinite(f)) continue;

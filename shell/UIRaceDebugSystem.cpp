@@ -1,0 +1,12 @@
+#include "shell/UIRaceDebugSystem.h"
+
+#include "ui_framework/glue/UIExtensions.h"
+#include "ui_framework/glue/UIIDs.h"
+
+namespace Boltwick::Test::UI {
+
+void UIRaceDebugSystem::OnStart() {
+    ::UI::Extensions::UIExtensions::ShowScreen(this, ::UI::UIIDs::DebugRaceWindow);
+}
+
+}  // namespace Boltwick::Test::UI
