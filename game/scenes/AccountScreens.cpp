@@ -1,5 +1,7 @@
 #include "game/scenes/AccountScreens.h"
 
+#include "game/scenes/ScreenParts.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
@@ -25,34 +27,17 @@ using Engine::Vector2;
 const Engine::Color kPanel{0.12f, 0.13f, 0.16f, 1.0f};
 const Engine::Color kButton{0.95f, 0.65f, 0.1f, 1.0f};
 
-RectTransform* Box(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size) {
-    RectTransform* rect = Engine::CreateUIObject(name, parent);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
+using ScreenParts::Box;
 
 // A text whose editor text is a key; it is localized when the copy wakes.
 Engine::Text* Label(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size,
                     const std::string& key, int fontSize) {
-    auto* text = Box(parent, name, position, size)->gameObject()->AddComponent<Engine::Text>();
-    text->SetText(key);
-    text->SetFontSize(fontSize);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    text->gameObject()->AddComponent<Localization::LocalizeText>();
-    return text;
+    return ScreenParts::KeyLabel(parent, name, position, size, key, fontSize);
 }
 
 Engine::Button* MakeButton(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size,
                            const std::string& key) {
-    RectTransform* rect = Box(parent, name, position, size);
-    auto* image = rect->gameObject()->AddComponent<Engine::Image>();
-    image->SetColor(kButton);
-    auto* button = rect->gameObject()->AddComponent<Engine::Button>();
-    button->SetTargetGraphic(image);
-    Label(rect, "Label", {0, 0}, {size.x - 20, size.y - 10}, key, 30);
-    return button;
+    return ScreenParts::KeyButton(parent, name, position, size, key, kButton, 30, {20, 10});
 }
 
 Engine::InputField* MakeField(Engine::Transform* parent, const char* name, Vector2 position,

@@ -1,5 +1,7 @@
 #include "game/scenes/DeveloperTools.h"
 
+#include "game/scenes/ScreenParts.h"
+
 #include <algorithm>
 #include <string>
 
@@ -33,34 +35,17 @@ using Engine::Vector2;
 const Engine::Color kBackground{0.05f, 0.05f, 0.08f, 0.85f};
 const Engine::Color kButton{0.3f, 0.35f, 0.45f, 1.0f};
 
-RectTransform* Box(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size) {
-    RectTransform* rect = Engine::CreateUIObject(name, parent);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
+using ScreenParts::Box;
 
 // A label whose editor text is a key, localized when the copy wakes.
 Engine::Text* Label(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size,
                     const std::string& key) {
-    auto* text = Box(parent, name, position, size)->gameObject()->AddComponent<Engine::Text>();
-    text->SetText(key);
-    text->SetFontSize(26);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    text->gameObject()->AddComponent<Localization::LocalizeText>();
-    return text;
+    return ScreenParts::KeyLabel(parent, name, position, size, key, 26);
 }
 
 Engine::Button* MakeButton(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size,
                            const std::string& key) {
-    RectTransform* rect = Box(parent, name, position, size);
-    auto* image = rect->gameObject()->AddComponent<Engine::Image>();
-    image->SetColor(kButton);
-    auto* button = rect->gameObject()->AddComponent<Engine::Button>();
-    button->SetTargetGraphic(image);
-    Label(rect, "Label", {0, 0}, {size.x - 10, size.y - 10}, key);
-    return button;
+    return ScreenParts::KeyButton(parent, name, position, size, key, kButton, 26, {10, 10});
 }
 
 RectTransform* Screen(Engine::SceneObject& root, Vector2 position, Vector2 size) {
