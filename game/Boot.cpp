@@ -11,11 +11,13 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Assets.h"
 #include "engine/storage/AtomicFile.h"
+#include "framework/core/Localizator.h"
 #include "game/scenes/LocResource.h"
 #include "game/scenes/SceneTable.h"
 #include "shell/DeviceSleepPreventer.h"
-#include "shell/PopupVisiableWatchDog.h"
+#include "shell/LocalizationExtensions.h"
 #include "shell/Localizator.h"
+#include "shell/PopupVisiableWatchDog.h"
 #include "shell/PushNotifications.h"
 
 namespace Boltwick::Game {
@@ -36,6 +38,9 @@ void Boot() {
     PushNotifications::Push::RegisterStartupHook();
     // The string table, before anything on scene 0 looks a text up.
     Engine::Assets::AddText(std::string(Localization::Localizator::Filename), std::string(LocResourceText()));
+    // Texts the feature models name (card rows) come from the same table.
+    Framework::Localization::Localizator::SetTranslator(
+        [](const std::string& key) { return Localization::LocalizationExtensions::Localize(key); });
     DeviceSleepPreventer::RegisterStartupHook();
     // The overlay canvases follow the connection state from the first scene on.
     Engine::SceneManager::AddStartupHook(&Backend::PopupVisiableWatchDog::Initilize);

@@ -9,6 +9,7 @@
 #include "engine/base/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "framework/core/Localizator.h"
 #include "game/Boot.h"
 #include "testing/EngineContext.h"
 #include "testing/SteppedLoop.h"
@@ -57,4 +58,18 @@ TEST(GameBoot, ASecondBootAfterAResetSeesWhatAFreshProcessSees) {
     Engine::Testing::ResetEngine();
     EXPECT_EQ(Engine::Application::PersistentDataPath(), folder.Path()) << "the same data folder";
     EXPECT_EQ(BootAndPlay(loop), first);
+}
+
+// The feature models' card rows read the framework's localizator; the boot points it at the game's
+// table, in the device's language.
+TEST(GameBoot, TheFeatureModelsTextsComeFromTheGamesTable) {
+    Engine::Testing::TempDataFolder folder;
+    Engine::Testing::SteppedLoop loop;
+    EXPECT_EQ(Framework::Localization::Localizator::Localize("car_slots_count"), "car_slots_count");
+    Boltwick::Game::Boot();
+    EXPECT_EQ(Framework::Localization::Localizator::Localize("car_slots_count"), "Car places");
+    Engine::Testing::ResetEngine();
+    Engine::Application::SetDeviceLanguage(Engine::SystemLanguage::French);
+    Boltwick::Game::Boot();
+    EXPECT_EQ(Framework::Localization::Localizator::Localize("equipment_slots_count"), "Emplacements d'équipement");
 }
