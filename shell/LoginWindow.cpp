@@ -48,6 +48,7 @@ void LoginWindow::Do(AccountOperation operation) {
 void LoginWindow::OnLoggedIn() {
     Framework::Data::Storage::SaveBool(LoginSettings::IsAutoregistratedKey, false);
     SetButtonsInteractable(true);
+    if (this->settings && this->settings->SuccessAction) this->settings->SuccessAction();
     // The login scene confirms the new token and opens the menu under it.
     Loading::LoadingController::Load(static_cast<int>(Loading::ScenesId::Login),
                                      Engine::LoadSceneMode::Single, 0.5f, nullptr, 0.0f);
@@ -68,6 +69,7 @@ void LoginWindow::OpenRegistration() {
     auto settings = std::make_shared<RegistrationWindowSettings>();
     settings->email = Email();
     settings->password = Password();
+    if (this->settings) settings->SuccessAction = this->settings->SuccessAction;
     settings->CloseAction = [] {
         UIExtensions::HideScreen(nullptr, UIIDs::RegistrationWindow);
         UIExtensions::ShowScreen(nullptr, UIIDs::UserCurrencyPanel);

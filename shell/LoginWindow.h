@@ -27,6 +27,9 @@ public:
     bool ShowCloseButton = false;
     // Run by the close button; may be empty (the button then does nothing).
     std::function<void()> CloseAction;
+    // Run once the backend accepted the account, before the login scene reloads; may be empty.
+    // Passed on to the registration window when this one opens it.
+    std::function<void()> SuccessAction;
     std::string email;
     std::string password;
 };

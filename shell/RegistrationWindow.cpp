@@ -44,6 +44,7 @@ void RegistrationWindow::Do(AccountOperation operation) {
 void RegistrationWindow::OnRegistered() {
     Framework::Data::Storage::SaveBool(LoginSettings::IsAutoregistratedKey, false);
     SetButtonsInteractable(true);
+    if (this->settings && this->settings->SuccessAction) this->settings->SuccessAction();
     Halcyra::Extensions::EventsExtensions::SendGlobalEvent(this, LoggedinEvent{});
     Loading::LoadingController::Load(static_cast<int>(Loading::ScenesId::Login),
                                      Engine::LoadSceneMode::Single, 0.5f, nullptr, 0.0f);
@@ -61,6 +62,7 @@ void RegistrationWindow::OpenLogin() {
     auto settings = std::make_shared<LoginWindowSettings>();
     settings->email = Email();
     settings->password = Password();
+    if (this->settings) settings->SuccessAction = this->settings->SuccessAction;
     UIExtensions::ShowScreen(this, UIIDs::LoginWindow, settings);
 }
 

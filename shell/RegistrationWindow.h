@@ -24,6 +24,9 @@ public:
 
     // Run by the close button; may be empty (the button then does nothing).
     std::function<void()> CloseAction;
+    // Run once the backend accepted the account, before the login scene reloads; may be empty.
+    // Passed on to the login window when this one opens it.
+    std::function<void()> SuccessAction;
     std::string email;
     std::string password;
 };

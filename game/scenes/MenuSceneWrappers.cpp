@@ -16,6 +16,8 @@ void AddMenuGarageWrappers(Engine::SceneObject& starterObject) {
     starterObject.AddComponent<Garage::Wrappers::DataGarageEquipmentWrapper>()->all = MakeEquipmentTwins();
     // Its items come from the tuning data wrapper's containers once that is built (Validate).
     starterObject.AddComponent<Inventory::DataInventoryWrapper>();
+    // The preview car's state; the garage scene hands it its point and cameras when it spawns.
+    starterObject.AddComponent<Garage::Wrappers::DataCarPreviewWrapper>();
     // The walk mode: its player, the menu camera, the character and the mode buttons.
     AddMenuWalkMode(starterObject);
 }
