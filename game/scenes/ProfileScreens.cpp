@@ -1,5 +1,7 @@
 #include "game/scenes/ProfileScreens.h"
 
+#include "game/scenes/ScreenParts.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Graphic.h"
@@ -24,12 +26,7 @@ const Engine::Color kBackground{0.1f, 0.11f, 0.14f, 1.0f};
 const Engine::Color kAccent{0.2f, 0.6f, 0.9f, 1.0f};
 const Engine::Color kMark{0.95f, 0.85f, 0.2f, 1.0f};
 
-RectTransform* Rect(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size) {
-    RectTransform* rect = Engine::CreateUIObject(name, parent);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
+const auto Rect = ScreenParts::Box;
 
 // A plain text; a key is localized when the copy wakes, a value the window fills is not.
 Engine::Text* Text(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size, int fontSize,
@@ -47,13 +44,7 @@ Engine::Text* Text(Engine::Transform* parent, const char* name, Vector2 position
 
 Engine::Button* Button(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size,
                        const std::string& key) {
-    RectTransform* rect = Rect(parent, name, position, size);
-    auto* image = rect->gameObject()->AddComponent<Engine::Image>();
-    image->SetColor(kAccent);
-    auto* button = rect->gameObject()->AddComponent<Engine::Button>();
-    button->SetTargetGraphic(image);
-    Text(rect, "Label", {0, 0}, {size.x - 16, size.y - 8}, 26, key);
-    return button;
+    return ScreenParts::KeyButton(parent, name, position, size, key, kAccent, 26, {16, 8});
 }
 
 // A small mark on a button that shows which choice is in force.
