@@ -70,7 +70,7 @@ TEST(GhostsPacking, APackedTextIsBase64OfTheLengthHeaderAndTheStream) {
         std::string unpacked;
         const char* proves;
     } cases[] = {
-        {"abc", "abc", "the Part's example: length 3"},
+        {"abc", "abc", "a short text: length 3"},
         {"", "", "an empty text: length 0"},
         {"Gänse \xE2\x82\xAC", "Gänse \xE2\x82\xAC", "UTF-8 bytes are packed as they are"},
         {"a\xFF" "b", "a\xEF\xBF\xBD" "b", "a byte that is no UTF-8 is packed as U+FFFD"},

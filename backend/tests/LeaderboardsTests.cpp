@@ -91,7 +91,7 @@ TEST_F(LeaderboardsScripted, BestsMapEachTrackToItsValue) {
         const char* proves;
     } cases[] = {
         {R"([{"location":1,"mode":3,"track":2,"value":1500}])", Leaderboards::Bests{{{L::City, M::Drift, 2}, 1500}},
-         "the Part's example"},
+         "the documented example"},
         {R"([{"location":1,"mode":2,"track":1,"value":65000},{"location":3,"mode":3,"track":1,"value":2500},)"
          R"({"location":9,"mode":0,"track":1,"value":5}])",
          Leaderboards::Bests{{{L::City, M::Sprint, 1}, 65000},

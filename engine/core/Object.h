@@ -179,7 +179,7 @@ private:
     }
 };
 
-// Liveness test of the Parts: set and not destroyed.
+// The liveness test the game's code asks: set and not destroyed.
 template <class T>
 bool IsAlive(const Ref<T>& r) {
     return r.IsAlive();
