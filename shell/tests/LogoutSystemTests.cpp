@@ -66,14 +66,15 @@ TEST_F(Logout, TheDeviceIsWipedFirstThenOneNewAccountIsMadeAndTheLoginSceneReloa
     const double start = TimeOf("start", kLogin, 1);
     ASSERT_GT(start, asked);
     // The menu, which the login scene opened as soon as it started, ends its own load first.
-    loop.Frames(60);
-    // 0.5 s, the empty scene and its 2 s, at least 5 s of loading, then 3 s more of the screen.
-    bool longerScreen = false;
-    for (int n = 0; n < Count("end", kMenu); ++n) {
-        const double end = TimeOf("end", kMenu, n) - start;
-        if (end > 10.45 && end < 10.75) longerScreen = true;
-    }
-    EXPECT_TRUE(longerScreen) << "the login scene's load ends 3 s after it is done";
+    // 0.5 s, the empty scene and its 2 s, at least 5 s of loading (longer while the new
+    // account's registration is still on its way), then 3 s more of the screen.
+    const auto longerScreen = [&] {
+        for (int n = 0; n < Count("end", kMenu); ++n)
+            if (TimeOf("end", kMenu, n) - start > 10.45) return true;
+        return false;
+    };
+    for (int frame = 0; frame < 900 && !longerScreen(); ++frame) loop.Frames(1);
+    EXPECT_TRUE(longerScreen()) << "the login scene's load ends 3 s after it is done";
 }
 
 TEST_F(Logout, ARefusedLogoutStillEndsWithANewAccountAndTheMenu) {
