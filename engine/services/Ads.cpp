@@ -26,7 +26,7 @@ int Index(AdFormat format) {
 // One advert as the headless SDK keeps it; shared with the handle's object, so the stand-in
 // forgets it when the handle goes.
 struct HeadlessAdvertState {
-    AdvertSpec spec;
+    AdvertSetup setup;
     AdvertEvents events;
     AdvertState state = AdvertState::Created;
     bool visible = false;
@@ -39,11 +39,11 @@ AdsPiece* PieceOrNull();
 AdsPiece& Piece();
 
 std::string Call(const HeadlessAdvertState& s, const char* call) {
-    return std::string(AdFormatName(s.spec.Format)) + "." + call;
+    return std::string(AdFormatName(s.setup.Format)) + "." + call;
 }
 
 std::string Ad(const HeadlessAdvertState& s) {
-    return Internal::DetailText().Int("ad", s.spec.Serial).Take();
+    return Internal::DetailText().Int("ad", s.setup.Serial).Take();
 }
 
 void RecordEvent(const HeadlessAdvertState& s, const char* event) {
@@ -84,7 +84,7 @@ public:
         done();
     }
 
-    std::unique_ptr<IAdvertObject> Create(const AdvertSpec& spec, AdvertEvents events) override;
+    std::unique_ptr<IAdvertObject> Create(const AdvertSetup& setup, AdvertEvents events) override;
 
     AdLoadOutcome NextLoad(AdFormat format) {
         auto& queue = loadQueue[Index(format)];
@@ -147,7 +147,7 @@ public:
         ServiceLog::Record(kService, Call(*s_, "load"), Ad(*s_) + " request=empty");
         AdsPiece* piece = PieceOrNull();
         const AdLoadOutcome outcome =
-            piece ? piece->standIn.NextLoad(s_->spec.Format) : AdLoadOutcome::Pending;
+            piece ? piece->standIn.NextLoad(s_->setup.Format) : AdLoadOutcome::Pending;
         if (outcome == AdLoadOutcome::Pending)
             s_->state = AdvertState::Loading;
         else
@@ -157,15 +157,15 @@ public:
     bool IsLoaded() const override { return s_->state == AdvertState::Loaded; }
 
     void Show() override {
-        if (s_->spec.Format == AdFormat::Banner) {
+        if (s_->setup.Format == AdFormat::Banner) {
             s_->visible = true;
             ServiceLog::Record(kService, Call(*s_, "show"), Ad(*s_));
             return;
         }
         if (s_->state != AdvertState::Loaded) {
             ServiceLog::Record(kService, Call(*s_, "show"), Ad(*s_) + " shown=false");
-            Log::Warning(std::string("[Ads] ") + AdFormatName(s_->spec.Format) + " #" +
-                         std::to_string(s_->spec.Serial) + " was shown before it loaded: nothing shows");
+            Log::Warning(std::string("[Ads] ") + AdFormatName(s_->setup.Format) + " #" +
+                         std::to_string(s_->setup.Serial) + " was shown before it loaded: nothing shows");
             return;
         }
         ServiceLog::Record(kService, Call(*s_, "show"), Ad(*s_));
@@ -175,9 +175,9 @@ public:
         RecordEvent(*s_, "opening");
         s_->events.Opening();
         const AdShowOutcome outcome =
-            piece ? piece->standIn.NextShow(s_->spec.Format) : AdShowOutcome::StayOpen;
+            piece ? piece->standIn.NextShow(s_->setup.Format) : AdShowOutcome::StayOpen;
         if (outcome == AdShowOutcome::StayOpen) return;
-        if (outcome == AdShowOutcome::EarnRewardAndClose && s_->spec.Format == AdFormat::Rewarded)
+        if (outcome == AdShowOutcome::EarnRewardAndClose && s_->setup.Format == AdFormat::Rewarded)
             Reward(*s_);
         Close(*s_);
     }
@@ -197,14 +197,14 @@ private:
     std::shared_ptr<HeadlessAdvertState> s_;
 };
 
-std::unique_ptr<IAdvertObject> HeadlessAds::Create(const AdvertSpec& spec, AdvertEvents events) {
+std::unique_ptr<IAdvertObject> HeadlessAds::Create(const AdvertSetup& setup, AdvertEvents events) {
     auto state = std::make_shared<HeadlessAdvertState>();
-    state->spec = spec;
+    state->setup = setup;
     state->events = std::move(events);
     adverts.push_back(state);
     Internal::DetailText d;
-    d.Int("ad", spec.Serial).Text("unit", spec.UnitId);
-    if (spec.Format == AdFormat::Banner) d.Raw("size", "banner").Raw("position", "bottom");
+    d.Int("ad", setup.Serial).Text("unit", setup.UnitId);
+    if (setup.Format == AdFormat::Banner) d.Raw("size", "banner").Raw("position", "bottom");
     ServiceLog::Record(kService, Call(*state, "create"), d.Take());
     return std::make_unique<HeadlessAdvert>(std::move(state));
 }
@@ -213,8 +213,8 @@ template <class T, class Key>
 std::shared_ptr<T> MakeAdvert(Key key, AdFormat format, std::string unitId, AdSize size = AdSize::Banner,
                               AdPosition position = AdPosition::Bottom) {
     ENGINE_ASSERT_MAIN_THREAD("creating an advert");
-    AdvertSpec spec{format, std::move(unitId), Piece().nextSerial++, size, position};
-    auto advert = std::make_shared<T>(key, std::move(spec));
+    AdvertSetup setup{format, std::move(unitId), Piece().nextSerial++, size, position};
+    auto advert = std::make_shared<T>(key, std::move(setup));
     return advert;
 }
 
@@ -258,14 +258,14 @@ void AdvertEvents::Post(AdvertEvent event, std::string message) const {
 Advert::~Advert() = default;
 
 void Advert::Open() {
-    object_ = Piece().Platform().Create(spec_, AdvertEvents(weak_from_this()));
+    object_ = Piece().Platform().Create(setup_, AdvertEvents(weak_from_this()));
 }
 
 bool Advert::Usable(const char* call) const {
     ENGINE_ASSERT_MAIN_THREAD("an advert call");
     if (!destroyed_ && object_) return true;
-    Log::Warning(std::string("[Ads] ") + call + " on the destroyed " + AdFormatName(spec_.Format) + " #" +
-                 std::to_string(spec_.Serial) + ": nothing done");
+    Log::Warning(std::string("[Ads] ") + call + " on the destroyed " + AdFormatName(setup_.Format) + " #" +
+                 std::to_string(setup_.Serial) + ": nothing done");
     return false;
 }
 
@@ -392,7 +392,7 @@ void AdsStandIn::SetDefaultShowOutcome(AdFormat format, AdShowOutcome outcome) {
 bool AdsStandIn::FinishPendingLoad(AdFormat format, bool loaded) {
     ENGINE_ASSERT_MAIN_THREAD("AdsStandIn::FinishPendingLoad");
     for (auto& s : Piece().standIn.Live()) {
-        if (s->spec.Format != format || s->state != AdvertState::Loading) continue;
+        if (s->setup.Format != format || s->state != AdvertState::Loading) continue;
         FinishLoad(*s, loaded);
         return true;
     }
@@ -402,7 +402,7 @@ bool AdsStandIn::FinishPendingLoad(AdFormat format, bool loaded) {
 bool AdsStandIn::EarnReward() {
     ENGINE_ASSERT_MAIN_THREAD("AdsStandIn::EarnReward");
     std::shared_ptr<HeadlessAdvertState> s = Piece().standIn.Showing();
-    if (!s || s->spec.Format != AdFormat::Rewarded) return false;
+    if (!s || s->setup.Format != AdFormat::Rewarded) return false;
     Reward(*s);
     return true;
 }
@@ -417,7 +417,7 @@ bool AdsStandIn::CloseShowing() {
 
 std::vector<AdvertView> AdsStandIn::Adverts() {
     std::vector<AdvertView> views;
-    for (const auto& s : Piece().standIn.Live()) views.push_back({s->spec, s->state, s->visible});
+    for (const auto& s : Piece().standIn.Live()) views.push_back({s->setup, s->state, s->visible});
     return views;
 }
 

@@ -65,7 +65,7 @@ private:
 };
 
 // What an advert handle is made with; Size and Position matter for banners only.
-struct AdvertSpec {
+struct AdvertSetup {
     AdFormat Format = AdFormat::Banner;
     std::string UnitId;
     // Unique for the context, from 1 in creation order: what the record names the advert by.
@@ -93,7 +93,7 @@ public:
     virtual ~IAdsPlatform() = default;
     // Calls done exactly once, on any thread, possibly inside the call.
     virtual void Initialize(std::function<void()> done) = 0;
-    virtual std::unique_ptr<IAdvertObject> Create(const AdvertSpec& spec, AdvertEvents events) = 0;
+    virtual std::unique_ptr<IAdvertObject> Create(const AdvertSetup& setup, AdvertEvents events) = 0;
 };
 
 // Installs a phone backend for this context; nullptr puts the stand-in back. Main thread only.
@@ -105,11 +105,11 @@ public:
     Advert(const Advert&) = delete;
     Advert& operator=(const Advert&) = delete;
 
-    const AdvertSpec& Spec() const { return spec_; }
+    const AdvertSetup& Setup() const { return setup_; }
     bool IsDestroyed() const { return destroyed_; }
 
 protected:
-    explicit Advert(AdvertSpec spec) : spec_(std::move(spec)) {}
+    explicit Advert(AdvertSetup setup) : setup_(std::move(setup)) {}
     // Makes the platform's advert; called by Create once the handle is shared.
     void Open();
     // False, with a warning naming the call, on a destroyed handle.
@@ -122,7 +122,7 @@ protected:
 
 private:
     friend class AdvertEvents;
-    AdvertSpec spec_;
+    AdvertSetup setup_;
     std::unique_ptr<IAdvertObject> object_;
     bool destroyed_ = false;
 };
@@ -135,7 +135,7 @@ class BannerView final : public Advert {
 
 public:
     static std::shared_ptr<BannerView> Create(std::string unitId, AdSize size, AdPosition position);
-    BannerView(Key, AdvertSpec spec) : Advert(std::move(spec)) {}
+    BannerView(Key, AdvertSetup setup) : Advert(std::move(setup)) {}
 
     void LoadAd(const AdRequest& request);
     void Show();
@@ -155,7 +155,7 @@ class InterstitialAd final : public Advert {
 
 public:
     static std::shared_ptr<InterstitialAd> Create(std::string unitId);
-    InterstitialAd(Key, AdvertSpec spec) : Advert(std::move(spec)) {}
+    InterstitialAd(Key, AdvertSetup setup) : Advert(std::move(setup)) {}
 
     void LoadAd(const AdRequest& request);
     // Loaded and not yet shown.
@@ -181,7 +181,7 @@ class RewardedAd final : public Advert {
 
 public:
     static std::shared_ptr<RewardedAd> Create(std::string unitId);
-    RewardedAd(Key, AdvertSpec spec) : Advert(std::move(spec)) {}
+    RewardedAd(Key, AdvertSetup setup) : Advert(std::move(setup)) {}
 
     void LoadAd(const AdRequest& request);
     bool IsLoaded() const;

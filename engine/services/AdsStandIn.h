@@ -19,7 +19,7 @@ enum class AdvertState { Created, Loading, Loaded, Failed, Showing, Closed, Dest
 
 // A live advert (one whose handle someone still holds) as the stand-in sees it.
 struct AdvertView {
-    AdvertSpec Spec;
+    AdvertSetup Setup;
     AdvertState State = AdvertState::Created;
     // Banners: shown and not hidden since.
     bool Visible = false;

@@ -27,7 +27,7 @@ using Framework::Data::Storage;
 // The banner the stand-in still knows, if any.
 std::optional<Engine::Services::AdvertView> Banner() {
     for (const auto& advert : AdsStandIn::Adverts())
-        if (advert.Spec.Format == AdFormat::Banner) return advert;
+        if (advert.Setup.Format == AdFormat::Banner) return advert;
     return std::nullopt;
 }
 

@@ -303,7 +303,7 @@ public:
         AdvertEvents events_;
     };
     void Initialize(std::function<void()> done) override { std::thread(done).join(); }
-    std::unique_ptr<IAdvertObject> Create(const AdvertSpec&, AdvertEvents events) override {
+    std::unique_ptr<IAdvertObject> Create(const AdvertSetup&, AdvertEvents events) override {
         return std::make_unique<Object>(std::move(events));
     }
 };
