@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
@@ -9,14 +10,19 @@
 #include "engine/base/Random.h"
 #include "engine/context/Context.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UITextView.h"
 #include "game/Boot.h"
+#include "game/scenes/MenuScene.h"
 
 namespace {
 
 void Usage() {
     Engine::Log::PrintLine(
         "usage: boltwick [--data DIR] [--language NAME] [--seed N] [--frames N] [--seconds S]\n"
-        "                [--settings FILE] [--set name=value]");
+        "                [--until-menu] [--click PATH]... [--settings FILE] [--set name=value]\n"
+        "Once the menu is up, each --click clicks that widget as a player would, a second apart;\n"
+        "--until-menu stops a second after the last. On stopping it prints what the screen shows.");
 }
 
 }  // namespace
@@ -26,6 +32,8 @@ int main(int argc, char** argv) {
     Engine::Context context;
     int64_t frames = 0;
     double seconds = 0;
+    bool untilMenu = false;
+    std::vector<std::string> clicks;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto next = [&]() -> std::string {
@@ -52,6 +60,10 @@ int main(int argc, char** argv) {
             frames = std::strtoll(next().c_str(), nullptr, 10);
         } else if (arg == "--seconds") {
             seconds = std::strtod(next().c_str(), nullptr);
+        } else if (arg == "--until-menu") {
+            untilMenu = true;
+        } else if (arg == "--click") {
+            clicks.push_back(next());
         } else if (arg == "--settings") {
             std::string path = next();
             if (!Engine::Application::LoadSettingsFile(path)) {
@@ -75,7 +87,32 @@ int main(int argc, char** argv) {
         }
     }
     Boltwick::Game::Boot();
+    if (untilMenu || !clicks.empty()) {
+        // A second of game time between steps, so windows finish opening before the next.
+        struct Script {
+            std::vector<std::string> clicks;
+            size_t next = 0;
+            float wait = 1.0f;
+        };
+        Engine::PlayerLoop::AddHook(Engine::LoopPhase::Input, [untilMenu, script = Script{clicks}]() mutable {
+            if (!Boltwick::Game::MenuReady()) return;
+            script.wait -= Engine::Time::UnscaledDeltaTime();
+            if (script.wait > 0) return;
+            if (script.next < script.clicks.size()) {
+                const std::string& path = script.clicks[script.next++];
+                std::string reason;
+                if (!Engine::PointerInput::ClickPath(path, &reason))
+                    Engine::Log::Error("[Boltwick] cannot click " + path + ": " + reason);
+                script.wait = 1.0f;
+                return;
+            }
+            if (untilMenu) Engine::Application::Quit();
+        });
+    }
     Engine::PlayerLoop::RunRealtime(60.0f, frames, seconds);
-    Engine::Log::Info("[Boltwick] stopped after " + std::to_string(Engine::Time::FrameCount()) + " frames");
-    return 0;
+    const bool reached = !untilMenu || Boltwick::Game::MenuReady();
+    Engine::Log::Info("[Boltwick] stopped after " + std::to_string(Engine::Time::FrameCount()) + " frames" +
+                      (reached ? "" : ", before the menu was up"));
+    Engine::UITextView::Print();
+    return reached ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Input.h"
+#include "engine/vehicle/CarController.h"
 #include "framework/entities/SceneEntity.h"
 #include "framework/events/EventsExtensions.h"
 #include "framework/extensions/FrameworkExtensions.h"
@@ -12,6 +13,8 @@
 #include "garage/EntityShare.h"
 #include "garage/SystemData.h"
 #include "garage/model/CarsExtensions.h"
+#include "racing/model/DataVehicle.h"
+#include "racing/model/RaceEvents.h"
 
 namespace Boltwick::Garage::Systems {
 
@@ -139,6 +142,12 @@ void PreviewCarVisualizeSystem::OnCarDelivered(const std::shared_ptr<Spawn>& spa
     if (!_dataCarPreview->CarObj.IsAlive()) return;
     auto* sceneEntity = obj->GetComponent<Framework::Entities::SceneEntity>();
     _dataCarPreview->Entity = EntityShare::Of(sceneEntity);
+    if (auto& entity = _dataCarPreview->Entity) {
+        // The car on show takes no damage and stands with its engine off.
+        entity->SendEvent(Game::SetAllowDamageEvent{false});
+        if (auto* vehicle = entity->Get<Game::DataVehicle>(); vehicle != nullptr && vehicle->Controller.IsAlive())
+            vehicle->Controller->StopEngine();
+    }
     EventsExtensions::SendGlobalEvent(this,
                                       CarSpawnedEvent{_dataCarPreview->Entity, _dataCarPreview->CarObj});
     spawn->Cancel();

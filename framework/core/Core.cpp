@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "engine/base/ContextLocal.h"
 #include "engine/base/Log.h"
@@ -23,6 +25,12 @@ std::shared_ptr<Core> Core::Create() {
 }
 
 void Core::AddComponent(const Components::ComponentOffer& offer) {
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(d) { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting(_adding);
+    const int depth = _adding - 1;
     const ObjectRef& object = offer.Object;
     if (object.IsUntracked()) {
         Engine::Log::Error(fmt::format("[Core] {} is not owned by a shared_ptr or the engine; not registered",
@@ -31,6 +39,7 @@ void Core::AddComponent(const Components::ComponentOffer& offer) {
     }
     // A wrapper is not stored: it adds what it carries, each under its own type.
     if (auto* wrapper = object.As<Framework::Components::IComponentWrapper>()) {
+        _log.push_back({object.Type(), true, depth});
         wrapper->Link(this);
         return;
     }
@@ -42,6 +51,7 @@ void Core::AddComponent(const Components::ComponentOffer& offer) {
     if (_data.Contains(key)) return;
     _data[key] = Entry{live != nullptr ? object : ObjectRef(), live, object.As<IDisposable>()};
     _order.push_back(key);
+    _log.push_back({object.Type(), false, depth});
     if (live == nullptr) return;
 
     if (auto* awake = object.As<IAwake>()) awake->OnAwake();
@@ -92,8 +102,21 @@ void Core::Dispose() {
         if (entry == nullptr) continue;
         // Copied: a Dispose may register objects and so move the table's entries.
         IDisposable* disposable = entry->Resolve() != nullptr ? entry->Disposable : nullptr;
-        if (disposable != nullptr) disposable->Dispose();
+        if (disposable == nullptr) continue;
+        const std::type_info* type = entry->Object.Type();
+        if (_disposeObserver && type != nullptr) _disposeObserver(*type);
+        disposable->Dispose();
     }
+}
+
+std::vector<Core::RegistrationRecord> Core::Registrations() const {
+    std::vector<RegistrationRecord> out;
+    out.reserve(_log.size());
+    for (const LogEntry& entry : _log) {
+        std::string name = entry.Type != nullptr ? HashCodeTypeTool::NameOf(*entry.Type) : std::string();
+        out.push_back({std::move(name), entry.Linked, entry.Depth});
+    }
+    return out;
 }
 
 }  // namespace Halcyra

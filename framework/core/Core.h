@@ -4,7 +4,11 @@
 // update manager; OnStart runs the queued starts; Dispose disposes everything, newest first.
 // Any code reaches the newest Core through Core::Instance() and its lookup by exact type.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/base/ContextLocal.h"
@@ -76,6 +80,24 @@ public:
     // and Instance stay as they are.
     void Dispose() override;
 
+    // For tests and tools, not for game code. What this Core took, in registration order: each
+    // stored object's exact type, and each component wrapper where it was linked (Linked true;
+    // what it added follows it). Depth is 0 for what was registered directly and one more for
+    // what was registered while another registration was in progress (a wrapper's content, or
+    // what an object registered as it woke). A duplicate that was turned away is not listed; an
+    // object removed later still is.
+    struct RegistrationRecord {
+        std::string Name;
+        bool Linked = false;
+        int Depth = 0;
+    };
+    std::vector<RegistrationRecord> Registrations() const;
+    // For tests: called with each object's exact type right before Dispose disposes it. One
+    // observer per Core; a new one replaces it, an empty function clears it.
+    void SetDisposeObserver(std::function<void(const std::type_info&)> observer) {
+        _disposeObserver = std::move(observer);
+    }
+
 protected:
     Core();
     void AddComponent(const Components::ComponentOffer& offer) final;
@@ -108,6 +130,16 @@ private:
     std::vector<int32_t> _order;
     // Held strongly: an object taken out with Remove<T> stays here.
     std::vector<StartEntry> _starts;
+    // Type pointers only: names are made when Registrations() is asked.
+    struct LogEntry {
+        const std::type_info* Type = nullptr;
+        bool Linked = false;
+        int Depth = 0;
+    };
+    std::vector<LogEntry> _log;
+    // Registrations in progress, for the log's depths.
+    int _adding = 0;
+    std::function<void(const std::type_info&)> _disposeObserver;
 };
 
 }  // namespace Halcyra

@@ -2,7 +2,7 @@
 // The starter of the lean drift race scene: the chosen car, countdown, checkpoints and drift
 // scoring, without a window layer, connection reactions or track configuration loading.
 // It overrides the data, manager and system steps of the framework's starter; each override runs
-// the base step first. Its lists are empty until the features they name land.
+// the base step first. Each list is one table, walked in order.
 #include <vector>
 
 #include "framework/core/Starter.h"

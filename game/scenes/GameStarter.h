@@ -2,7 +2,7 @@
 // The starter of a sprint or ring race scene: countdown, racers and ghosts, checkpoints and laps,
 // drift scoring, rewards, the race windows and the connection popups.
 // It overrides the data, manager and system steps of the framework's starter; each override runs
-// the base step first. Its lists are empty until the features they name land.
+// the base step first. Each list is one table, walked in order.
 #include <vector>
 
 #include "framework/core/Starter.h"

@@ -2,7 +2,7 @@
 // The menu scene's starter (build index 2): garage, showroom, tuning, employees, videos,
 // leaderboards, settings and track choice.
 // It overrides the data, manager and system steps of the framework's starter; each override runs
-// the base step first. Its lists are empty until the features they name land.
+// the base step first. Each list is one table, walked in order.
 #include <vector>
 
 #include "framework/core/Starter.h"

@@ -7,6 +7,8 @@
 #include "game/scenes/GarageScenes.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LoginScene.h"
+#include "game/scenes/MenuScene.h"
+#include "game/scenes/ShowroomScene.h"
 #include "garage/CarDummyTemplates.h"
 #include "garage/InventoryWindow.h"
 #include "ui_framework/layers/UISetup.h"
@@ -36,6 +38,9 @@ void RegisterScenes() {
     Inventory::InventoryWindow::RegisterTemplate();
     Garage::CarDummyTemplates::Register();
     Engine::SceneManager::Register(1, SceneName(1), BuildLoginScene);
+    MenuScene::RegisterTemplates();
+    Engine::SceneManager::Register(2, SceneName(2), BuildMenuScene);
+    Engine::SceneManager::Register(10, SceneName(10), BuildShowroomScene);
     for (int garage = 6; garage <= 9; ++garage)
         Engine::SceneManager::Register(garage, SceneName(garage),
                                        [garage](Engine::Scene& scene) { BuildGarageScene(scene, garage); });

@@ -190,7 +190,8 @@ TEST_F(EquipmentServer, ACarBoughtThroughTheFacadeIsParkedAfterTheNextGarageLoad
     Send(ShowGarageEvent{Current()->Value});
     ASSERT_TRUE(loop.StepUntil([&] { return spawns == 2; }, 30));
     loop.Frames(5);
-    EXPECT_EQ(Parked(), (std::vector<std::string>{"CarDummy", "BigCarDummy"}));
+    // The previewed car stands on the preview point, not on a parking place.
+    EXPECT_EQ(Parked(), (std::vector<std::string>{"-", "BigCarDummy"}));
 }
 
 }  // namespace

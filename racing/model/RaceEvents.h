@@ -1,5 +1,6 @@
 #pragma once
-// The race's global events that other subsystems hear: its start and end, a car's last lap.
+// The race's global events that other subsystems hear: its start and end, a car's last lap; and
+// whether a car takes body damage.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,6 +26,11 @@ struct GameOverEvent {
 // The last lap of this car ended.
 struct LastLapEndedEvent {
     std::shared_ptr<Halcyra::Entities::IEntity> Entity;
+};
+
+// On a car entity's own bus: false makes the car ignore body damage (a car on show takes none).
+struct SetAllowDamageEvent {
+    bool Value = true;
 };
 
 }  // namespace Boltwick::Game

@@ -17,6 +17,9 @@
 #include "game/scenes/MenuSceneWrappers.h"
 #include "game/scenes/SceneTable.h"
 #include "garage/CarDummyTemplates.h"
+#include "garage/CarShowroomCameraDragSystem.h"
+#include "garage/CarShowroomManagingSystem.h"
+#include "garage/CarShowroomVisualizeSystem.h"
 #include "garage/CarsManagingSystem.h"
 #include "garage/CarsServerSyncSystem.h"
 #include "garage/ChooseCarSystem.h"
@@ -36,6 +39,16 @@
 #include "garage/GarageShowSystem.h"
 #include "garage/InventoryManagingSystem.h"
 #include "garage/InventorySaveLoadSystem.h"
+#include "garage/PreviewCarCameraAllowDragSystem.h"
+#include "garage/PreviewCarCameraDragSystem.h"
+#include "garage/PreviewCarInitSystem.h"
+#include "garage/PreviewCarSystem.h"
+#include "garage/PreviewCarVisualizeSystem.h"
+#include "garage/UICarShowroomSystem.h"
+#include "garage/UIEquipmentStaffSwitchPanelSystem.h"
+#include "garage/UIGarageEquipmentSystem.h"
+#include "garage/UIGaragesSystem.h"
+#include "garage/model/DataCarShowroom.h"
 #include "garage/model/DataCar.h"
 #include "garage/model/GarageData.h"
 #include "racing/model/CarStatsData.h"
@@ -46,7 +59,9 @@
 #include "shell/MenuState.h"
 #include "shell/MenuStateSystem.h"
 #include "shell/SaveLoadSystem.h"
+#include "shell/TuningData.h"
 #include "tuning/model/DataTuning.h"
+#include "tuning/model/DataCurrentCarTuningProcesses.h"
 #include "ui_framework/glue/UIControllerSystem.h"
 #include "ui_framework/glue/UIData.h"
 #include "ui_framework/layers/UISetup.h"
@@ -85,6 +100,12 @@ GarageTestScene::GarageTestScene() {
     Data[5] = [](Halcyra::Core& core) { core.Add<Career::DataHardMoney>()->Money.SetValue(kStartHardMoney); };
     Data[15] = Add<Garage::DataGarageSlots>();
     Data[20] = Add<Garage::DataCar>();
+    Data[21] = Add<Garage::DataCarShowroom>();
+    // No tuning runs until the tuning systems land and fill it.
+    Data[23] = [](Halcyra::Core& core) {
+        core.Add<Tuning::DataCurrentCarTuningProcesses>()->CurrentTunings =
+            std::make_shared<std::vector<Tuning::DelayItemProcess>>();
+    };
     Data[25] = Add<Game::DataMaxSpeed>();
     Data[27] = Add<Game::DataAcceleration>();
     Data[29] = Add<Game::DataControlls>();
@@ -119,16 +140,28 @@ GarageTestScene::GarageTestScene() {
     Systems[35] = Add<Garage::Systems::GarageEquipmentServerSyncSystem>();
     Systems[36] = Add<Garage::Systems::GarageEquipmentSlotsSystem>();
     Systems[37] = Add<Garage::Systems::CarsManagingSystem>();
+    Systems[40] = Add<Garage::Systems::PreviewCarInitSystem>();
+    Systems[41] = Add<Garage::Systems::PreviewCarSystem>();
+    Systems[42] = Add<Garage::Systems::PreviewCarCameraAllowDragSystem>();
+    Systems[43] = Add<Garage::Systems::PreviewCarCameraDragSystem>();
     Systems[44] = Add<Garage::Systems::ChooseCarSystem>();
     Systems[45] = Add<Garage::Systems::GarageEmployersSlotsSystem>();
     Systems[46] = Add<Garage::Systems::GarageCarSlotsSystem>();
+    Systems[48] = Add<Garage::Systems::CarShowroomManagingSystem>();
+    Systems[49] = Add<Garage::Systems::CarShowroomVisualizeSystem>();
+    Systems[50] = Add<Garage::Systems::CarShowroomCameraDragSystem>();
     Systems[51] = Add<Career::Systems::EconomicMoneyManagingSystem>();
     Systems[52] = Add<Career::Systems::EconomicMoneyServerSyncSystem>();
     Systems[53] = Add<Career::Systems::EconomicBuySellSystem>();
     Systems[69] = Add<Garage::Systems::ChoosedCarStatsSystem>();
+    Systems[71] = Add<Garage::Systems::PreviewCarVisualizeSystem>();
     Systems[86] = Add<Inventory::Systems::InventoryManagingSystem>();
     Systems[87] = Add<Inventory::Systems::InventorySaveLoadSystem>();
     Systems[104] = Add<UI::UIControllerSystem>();
+    Systems[108] = Add<Garage::Systems::UIGaragesSystem>();
+    Systems[110] = Add<Garage::Systems::UIGarageEquipmentSystem>();
+    Systems[111] = Add<Garage::Systems::UIEquipmentStaffSwitchPanelSystem>();
+    Systems[112] = Add<Garage::Systems::UICarShowroomSystem>();
     Systems[120] = Add<Menu::Systems::MenuStateSystem>();
     Systems[138] = Add<Garage::Systems::CarsServerSyncSystem>();
 }
