@@ -10,18 +10,17 @@
 #include "engine/base/Log.h"
 #include "engine/tasks/Awaitables.h"
 #include "engine/tasks/Task.h"
-#include "framework/assets/SpriteLibraryExtensions.h"
 #include "framework/core/Core.h"
 #include "framework/events/EventsExtensions.h"
 #include "framework/extensions/ButtonExtensions.h"
 #include "garage/CarShowroomEntry.h"
+#include "garage/InfoNotices.h"
 #include "garage/PreviewCarEvents.h"
 #include "garage/SystemData.h"
 #include "garage/model/CarsExtensions.h"
 #include "garage/model/GarageData.h"
 #include "shell/LocalizationExtensions.h"
 #include "shell/MenuState.h"
-#include "shell/NotificationsEvents.h"
 #include "shell/TuningData.h"
 #include "tuning/model/DataTuning.h"
 #include "ui_framework/glue/UIExtensions.h"
@@ -252,13 +251,7 @@ void GarageWindow::StartRace() {
         RepeatTracksPacks().Forget();
         return;
     }
-    Notifications::ShowInfoNotificationEvent notice;
-    notice.Title = LocalizationExtensions::Localize("car_unavailable_temporary"_loc);
-    notice.Message = LocalizationExtensions::Localize("car_unavailable_temporary_descr"_loc);
-    notice.Icon = Engine::Ref<Engine::Sprite>(
-        AssetLibraries::SpriteLibraryExtensions::GetSpriteWithThisId(AssetLibraries::SpriteAssetsId::CrossCircleIcon));
-    notice.Duration = 0;
-    Send(this, std::move(notice));
+    ShowRefusalNotice(this, "car_unavailable_temporary"_loc, "car_unavailable_temporary_descr"_loc);
 }
 
 void GarageWindow::Sell() {

@@ -8,14 +8,13 @@
 #include "career/model/CareerEvents.h"
 #include "engine/base/Log.h"
 #include "engine/tasks/Task.h"
-#include "framework/assets/SpriteLibraryExtensions.h"
 #include "framework/events/EventsExtensions.h"
 #include "garage/CarShowroomEntry.h"
 #include "garage/CarShowroomWindow.h"
+#include "garage/InfoNotices.h"
 #include "garage/model/GarageEvents.h"
 #include "garage/model/GaragesExtensions.h"
 #include "shell/LocalizationExtensions.h"
-#include "shell/NotificationsEvents.h"
 #include "ui_framework/glue/UIExtensions.h"
 
 namespace Boltwick::Garage::Systems {
@@ -23,7 +22,6 @@ namespace Boltwick::Garage::Systems {
 using namespace Localization::Literals;
 using Extensions::GaragesExtensions;
 using Halcyra::Extensions::EventsExtensions;
-using Localization::LocalizationExtensions;
 
 namespace {
 
@@ -103,13 +101,7 @@ void UICarShowroomSystem::Back() {
 
 void UICarShowroomSystem::Buy() {
     if (!GaragesExtensions::IsHaveFreeCarSlots(this)) {
-        Notifications::ShowInfoNotificationEvent notice;
-        notice.Title = LocalizationExtensions::Localize("garage_is_full"_loc);
-        notice.Message = LocalizationExtensions::Localize("no_place_in_garage"_loc);
-        notice.Icon = Engine::Ref<Engine::Sprite>(
-            AssetLibraries::SpriteLibraryExtensions::GetSpriteWithThisId(AssetLibraries::SpriteAssetsId::CrossCircleIcon));
-        notice.Duration = 0;
-        EventsExtensions::SendGlobalEvent(this, std::move(notice));
+        ShowRefusalNotice(this, "garage_is_full"_loc, "no_place_in_garage"_loc);
         return;
     }
     // Fixed at the click: paging on while the purchase runs must not change what is bought.

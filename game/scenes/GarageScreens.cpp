@@ -40,11 +40,7 @@ const auto Rect = ScreenParts::Box;
 
 // A text the code fills.
 Engine::Text* Filled(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size, int fontSize) {
-    auto* text = Rect(parent, name, position, size)->gameObject()->AddComponent<Engine::Text>();
-    text->SetFontSize(fontSize);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    return text;
+    return ScreenParts::ValueLabel(parent, name, position, size, fontSize);
 }
 
 Engine::Button* Button(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size,
@@ -66,19 +62,7 @@ Engine::SceneObject* Look(Engine::Transform* parent, const char* name, Vector2 p
 }
 
 Engine::Slider* StatBar(Engine::Transform* parent, const char* name, Vector2 position) {
-    RectTransform* rect = Rect(parent, name, position, {260, 18});
-    rect->gameObject()->AddComponent<Engine::Image>()->SetColor(kTrack);
-    RectTransform* fill = Engine::CreateUIObject("Fill", rect);
-    fill->SetAnchorMin({0, 0});
-    fill->SetAnchorMax({1, 1});
-    fill->SetSizeDelta({0, 0});
-    auto* image = fill->gameObject()->AddComponent<Engine::Image>();
-    image->SetColor(kFill);
-    image->SetRaycastTarget(false);
-    auto* slider = rect->gameObject()->AddComponent<Engine::Slider>();
-    slider->SetInteractable(false);
-    slider->SetFillRect(fill);
-    return slider;
+    return ScreenParts::Bar(parent, name, position, {260, 18}, kTrack, kFill);
 }
 
 Garage::CarStatsView* GarageStats(Engine::Transform* parent) {

@@ -24,6 +24,32 @@ Engine::Text* KeyLabel(Engine::Transform* parent, const char* name, Engine::Vect
     return text;
 }
 
+Engine::Text* ValueLabel(Engine::Transform* parent, const char* name, Engine::Vector2 position, Engine::Vector2 size,
+                         int fontSize) {
+    auto* text = Box(parent, name, position, size)->gameObject()->AddComponent<Engine::Text>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+Engine::Slider* Bar(Engine::Transform* parent, const char* name, Engine::Vector2 position, Engine::Vector2 size,
+                    Engine::Color track, Engine::Color fill) {
+    Engine::RectTransform* rect = Box(parent, name, position, size);
+    rect->gameObject()->AddComponent<Engine::Image>()->SetColor(track);
+    Engine::RectTransform* fillRect = Engine::CreateUIObject("Fill", rect);
+    fillRect->SetAnchorMin({0, 0});
+    fillRect->SetAnchorMax({1, 1});
+    fillRect->SetSizeDelta({0, 0});
+    auto* image = fillRect->gameObject()->AddComponent<Engine::Image>();
+    image->SetColor(fill);
+    image->SetRaycastTarget(false);
+    auto* slider = rect->gameObject()->AddComponent<Engine::Slider>();
+    slider->SetInteractable(false);
+    slider->SetFillRect(fillRect);
+    return slider;
+}
+
 Engine::Button* KeyButton(Engine::Transform* parent, const char* name, Engine::Vector2 position,
                           Engine::Vector2 size, const std::string& key, Engine::Color color, int fontSize,
                           Engine::Vector2 margin) {

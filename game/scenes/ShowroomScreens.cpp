@@ -29,11 +29,7 @@ const auto Rect = ScreenParts::Box;
 
 // A text the window fills.
 Engine::Text* Value(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size, int fontSize) {
-    auto* text = Rect(parent, name, position, size)->gameObject()->AddComponent<Engine::Text>();
-    text->SetFontSize(fontSize);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    return text;
+    return ScreenParts::ValueLabel(parent, name, position, size, fontSize);
 }
 
 Engine::Button* Button(Engine::Transform* parent, const char* name, Vector2 position, Vector2 size,
@@ -42,19 +38,7 @@ Engine::Button* Button(Engine::Transform* parent, const char* name, Vector2 posi
 }
 
 Engine::Slider* Bar(Engine::Transform* parent, const char* name, Vector2 position) {
-    RectTransform* rect = Rect(parent, name, position, {300, 20});
-    rect->gameObject()->AddComponent<Engine::Image>()->SetColor({0.25f, 0.26f, 0.3f, 1.0f});
-    auto* fill = Engine::CreateUIObject("Fill", rect);
-    fill->SetAnchorMin({0, 0});
-    fill->SetAnchorMax({1, 1});
-    fill->SetSizeDelta({0, 0});
-    auto* fillImage = fill->gameObject()->AddComponent<Engine::Image>();
-    fillImage->SetColor(kFill);
-    fillImage->SetRaycastTarget(false);
-    auto* slider = rect->gameObject()->AddComponent<Engine::Slider>();
-    slider->SetInteractable(false);
-    slider->SetFillRect(fill);
-    return slider;
+    return ScreenParts::Bar(parent, name, position, {300, 20}, {0.25f, 0.26f, 0.3f, 1.0f}, kFill);
 }
 
 // One stat: its title, its value and its bar, on one row.

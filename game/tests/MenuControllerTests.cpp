@@ -250,7 +250,9 @@ TEST_P(MenuStateScreens, OpenTheirScreenWithTheSceneDataAndBackLeadsOn) {
     Ask(row.state);
 
     EXPECT_EQ(Windows(), row.windows);
-    if (!row.settings.empty()) EXPECT_EQ(Describe(recorder->LastSettings), row.settings);
+    if (!row.settings.empty()) {
+        EXPECT_EQ(Describe(recorder->LastSettings), row.settings);
+    }
 
     if (row.back) {
         Back();

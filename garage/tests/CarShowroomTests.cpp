@@ -49,6 +49,7 @@
 #include "garage/model/GarageSceneData.h"
 #include "garage/model/ScriptableCar.h"
 #include "garage/tests/CarShowroomFixture.h"
+#include "garage/tests/GarageServerFixture.h"
 #include "garage/tests/GarageTestSupport.h"
 #include "http_client/HTTPv2.h"
 #include "racing/model/DataVehicle.h"
@@ -79,7 +80,7 @@ constexpr int kReviewCarId = 5;
 constexpr const char* kReviewCarKey = "IsGetReviewCar";
 constexpr const char* kWindow = "UICanvas/Windows/CarShowroomWindow";
 
-class CarShowroom : public ::testing::Test {
+class CarShowroom : public GarageServerFixture {
 protected:
     CarShowroom() {
         HTTPv2::SetRetryDelay(0.05f);
@@ -106,22 +107,6 @@ protected:
         Engine::SceneManager::LoadScene(39);
     }
 
-    template <class T>
-    T Await(Engine::Task<T> task) {
-        if (!loop.StepUntil([&] { return task.IsCompleted(); }, 30))
-            throw std::runtime_error("the request did not end");
-        return task.Result();
-    }
-
-    void Register() {
-        const std::string password = Engine::NewGuidString();
-        HTTPv2::SetToken(std::nullopt);
-        const auto token = Await(HTTPv2::POST<DM::Auth::Token>(
-            "auth/registration/",
-            DM::Auth::Registration{Engine::NewGuidString() + "@mail.test", "player", password, password},
-            true));
-        HTTPv2::SetToken("Token " + token.token);
-    }
 
     // A new player (with these cars bought first) in the menu with the garage up, the catalogue
     // and the cars arrived.
@@ -181,15 +166,6 @@ protected:
     }
     int ServerCars() { return static_cast<int>(Await(Api::GetUserCarsAsync()).size()); }
 
-    Engine::Testing::LogCapture log;
-    Engine::Testing::TempDataFolder folder;
-    Engine::Testing::SteppedLoop loop;
-    Server::Testing::InProcessServer backend;
-    bool configured = [this] {
-        Engine::Application::SetSetting(HTTPv2::UrlSetting, backend.BaseUrl());
-        return true;
-    }();
-    Testing::GarageTestScene scene;
     int spawns = 0;
     int equipmentLoads = 0;
     int shortOfMoney = 0;

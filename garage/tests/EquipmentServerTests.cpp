@@ -22,6 +22,7 @@
 #include "garage/model/GarageData.h"
 #include "garage/model/GarageEvents.h"
 #include "garage/model/GarageSceneData.h"
+#include "garage/tests/GarageServerFixture.h"
 #include "garage/tests/GarageTestSupport.h"
 #include "http_client/HTTPv2.h"
 #include "server/testing/InProcessServer.h"
@@ -39,7 +40,7 @@ using Backend::Api;
 using Backend::HTTP::HTTPv2;
 namespace DM = Backend::DataModel;
 
-class EquipmentServer : public ::testing::Test {
+class EquipmentServer : public GarageServerFixture {
 protected:
     EquipmentServer() {
         HTTPv2::SetRetryDelay(0.05f);
@@ -53,23 +54,6 @@ protected:
     // The menu ends (and saves) while the data folder is still there.
     ~EquipmentServer() override { Engine::SceneManager::LoadScene(39); }
 
-    template <class T>
-    T Await(Engine::Task<T> task) {
-        if (!loop.StepUntil([&] { return task.IsCompleted(); }, 30))
-            throw std::runtime_error("the request did not end");
-        return task.Result();
-    }
-
-    // A new player of the backend, the client's account from now on.
-    void Register() {
-        const std::string password = Engine::NewGuidString();
-        HTTPv2::SetToken(std::nullopt);
-        const auto token = Await(HTTPv2::POST<DM::Auth::Token>(
-            "auth/registration/",
-            DM::Auth::Registration{Engine::NewGuidString() + "@mail.test", "player", password, password},
-            true));
-        HTTPv2::SetToken("Token " + token.token);
-    }
     std::int32_t Buy(const char* field, std::int32_t id) {
         return Await(HTTPv2::POST<std::int32_t>("api/purchase/", std::pair{field, id}));
     }
@@ -118,15 +102,6 @@ protected:
         return parked;
     }
 
-    Engine::Testing::LogCapture log;
-    Engine::Testing::TempDataFolder folder;
-    Engine::Testing::SteppedLoop loop;
-    Server::Testing::InProcessServer backend;
-    bool configured = [this] {
-        Engine::Application::SetSetting(HTTPv2::UrlSetting, backend.BaseUrl());
-        return true;
-    }();
-    Testing::GarageTestScene scene;
     int spawns = 0;
     int equipmentLoads = 0;
 };

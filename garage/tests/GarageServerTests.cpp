@@ -32,6 +32,7 @@
 #include "garage/model/GarageData.h"
 #include "garage/model/GarageEvents.h"
 #include "garage/model/GarageSceneData.h"
+#include "garage/tests/GarageServerFixture.h"
 #include "garage/tests/GarageTestSupport.h"
 #include "http_client/HTTPv2.h"
 #include "server/testing/InProcessServer.h"
@@ -95,7 +96,7 @@ private:
     std::shared_ptr<std::atomic<int>> inFlight_ = std::make_shared<std::atomic<int>>(0);
 };
 
-class GarageServer : public ::testing::Test {
+class GarageServer : public GarageServerFixture {
 protected:
     GarageServer() {
         HTTPv2::SetRetryDelay(0.05f);
@@ -111,26 +112,6 @@ protected:
     }
     ~GarageServer() override { Engine::SetDefaultWebTransport(nullptr); }
 
-    template <class T>
-    T Await(Engine::Task<T> task) {
-        if (!loop.StepUntil([&] { return task.IsCompleted(); }, 30))
-            throw std::runtime_error("the request did not end");
-        if constexpr (std::is_void_v<T>)
-            task.Result();
-        else
-            return task.Result();
-    }
-
-    // A new player of the backend, the client's account from now on.
-    void Register() {
-        const std::string password = Engine::NewGuidString();
-        HTTPv2::SetToken(std::nullopt);
-        const auto token = Await(HTTPv2::POST<DM::Auth::Token>(
-            "auth/registration/",
-            DM::Auth::Registration{Engine::NewGuidString() + "@mail.test", "player", password, password},
-            true));
-        HTTPv2::SetToken("Token " + token.token);
-    }
     // A purchase through the route, as another device of the player would make it: the instance id.
     std::int32_t Buy(const char* field, std::int32_t id) {
         return Await(HTTPv2::POST<std::int32_t>("api/purchase/", std::pair{field, id}));
@@ -193,17 +174,8 @@ protected:
     }
     int ServerSoftMoney() { return Await(Api::GetSoftMoneyAsync()); }
 
-    Engine::Testing::LogCapture log;
-    Engine::Testing::TempDataFolder folder;
-    Engine::Testing::SteppedLoop loop;
-    Server::Testing::InProcessServer backend;
-    bool configured = [this] {
-        Engine::Application::SetSetting(HTTPv2::UrlSetting, backend.BaseUrl());
-        return true;
-    }();
     std::shared_ptr<RoutingTransport> transport =
         std::make_shared<RoutingTransport>(backend.BaseUrl(), Engine::DefaultWebTransport());
-    Testing::GarageTestScene scene;
     std::vector<GarageSpawnedEvent> spawned;
     std::vector<Career::NotEnoughMoneyEvent> shortOf;
     int reviews = 0;

@@ -27,6 +27,7 @@
 #include "garage/model/GarageData.h"
 #include "garage/model/GarageEvents.h"
 #include "garage/model/GarageSceneData.h"
+#include "garage/tests/GarageServerFixture.h"
 #include "garage/tests/GarageTestSupport.h"
 #include "garage/tests/GarageWindowsFixture.h"
 #include "http_client/HTTPv2.h"
@@ -53,7 +54,7 @@ namespace DM = Backend::DataModel;
 
 std::string Loc(const char* key) { return Localization::LocalizationExtensions::Localize(key); }
 
-class GarageWindows : public ::testing::Test {
+class GarageWindows : public GarageServerFixture {
 protected:
     GarageWindows() {
         HTTPv2::SetRetryDelay(0.05f);
@@ -73,26 +74,7 @@ protected:
     }
     ~GarageWindows() override { Engine::SceneManager::LoadScene(39); }
 
-    template <class T>
-    T Await(Engine::Task<T> task) {
-        if (!loop.StepUntil([&] { return task.IsCompleted(); }, 30)) throw std::runtime_error("the request did not end");
-        return task.Result();
-    }
-    void Await(Engine::Task<void> task) {
-        if (!loop.StepUntil([&] { return task.IsCompleted(); }, 30)) throw std::runtime_error("the request did not end");
-        task.Result();
-    }
-
-    void Register() {
-        const std::string password = Engine::NewGuidString();
-        HTTPv2::SetToken(std::nullopt);
-        const auto token = Await(HTTPv2::POST<DM::Auth::Token>(
-            "auth/registration/",
-            DM::Auth::Registration{Engine::NewGuidString() + "@mail.test", "player" + Engine::NewGuidString().substr(0, 8),
-                                   password, password},
-            true));
-        HTTPv2::SetToken("Token " + token.token);
-    }
+    void Register() { GarageServerFixture::Register("player" + Engine::NewGuidString().substr(0, 8)); }
 
     void StartMenu() {
         spawns = equipmentLoads = 0;
@@ -173,15 +155,6 @@ protected:
         return texts;
     }
 
-    Engine::Testing::LogCapture log;
-    Engine::Testing::TempDataFolder folder;
-    Engine::Testing::SteppedLoop loop;
-    Server::Testing::InProcessServer backend;
-    bool configured = [this] {
-        Engine::Application::SetSetting(HTTPv2::UrlSetting, backend.BaseUrl());
-        return true;
-    }();
-    Testing::GarageTestScene scene;
     int spawns = 0;
     int equipmentLoads = 0;
     int shortOfMoney = 0;
