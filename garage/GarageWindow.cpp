@@ -133,6 +133,9 @@ void GarageWindow::Initialize() {
     _maxSpeed = FetchFromCore<Game::DataMaxSpeed>();
     _acceleration = FetchFromCore<Game::DataAcceleration>();
     _controlls = FetchFromCore<Game::DataControlls>();
+    _maxSpeedBonus = FetchFromCore<Game::DataMaxSpeedBonus>();
+    _accelerationBonus = FetchFromCore<Game::DataAccelerationBonus>();
+    _controllsBonus = FetchFromCore<Game::DataControllsBonus>();
 }
 
 void GarageWindow::Setup(std::shared_ptr<GarageWindowSettings> newSettings) {
@@ -212,10 +215,11 @@ void GarageWindow::ShowCar(const std::shared_ptr<ICar>& car) {
         stats.DriveType = tuning != nullptr ? tuning->DriveType : hasCar ? car->DriveType() : DriveType::None;
         stats.EnginePower = hasCar ? car->EnginePower() : 0;
         stats.Mass = hasCar ? car->Mass() : 0;
-        // The tuning bonuses add to these once the menu holds them.
-        stats.Acceleration = _acceleration != nullptr ? _acceleration->Value : 0;
-        stats.MaxSpeed = _maxSpeed != nullptr ? _maxSpeed->Value : 0;
-        stats.Controlls = _controlls != nullptr ? _controlls->Value : 0;
+        // The installed tuning's bonuses on top of the car's own stats.
+        const auto value = [](const auto& data) { return data != nullptr ? data->Value : 0.0f; };
+        stats.Acceleration = value(_acceleration) + value(_accelerationBonus);
+        stats.MaxSpeed = value(_maxSpeed) + value(_maxSpeedBonus);
+        stats.Controlls = value(_controlls) + value(_controllsBonus);
         stats.AccelerationMaxValue = Career::GameBalance::AccelerationMaxValue();
         stats.MaxSpeedMaxValue = Career::GameBalance::MaxSpeedMaxValue();
         stats.ControllsMaxValue = Career::GameBalance::ControllsMaxValue();

@@ -17,6 +17,7 @@
 #include "garage/model/GarageWindowSettings.h"
 #include "garage/model/ICar.h"
 #include "racing/model/CarStatsData.h"
+#include "racing/model/RaceSceneData.h"
 #include "tuning/model/DataCurrentCarTuningProcesses.h"
 #include "tuning/model/TuningEvents.h"
 #include "ui_framework/glue/UIIDs.h"
@@ -84,6 +85,9 @@ private:
     std::shared_ptr<Game::DataMaxSpeed> _maxSpeed;
     std::shared_ptr<Game::DataAcceleration> _acceleration;
     std::shared_ptr<Game::DataControlls> _controlls;
+    std::shared_ptr<Game::DataMaxSpeedBonus> _maxSpeedBonus;
+    std::shared_ptr<Game::DataAccelerationBonus> _accelerationBonus;
+    std::shared_ptr<Game::DataControllsBonus> _controllsBonus;
 };
 
 }  // namespace Boltwick::Garage

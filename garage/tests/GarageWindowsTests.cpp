@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -31,6 +32,8 @@
 #include "garage/tests/GarageTestSupport.h"
 #include "garage/tests/GarageWindowsFixture.h"
 #include "http_client/HTTPv2.h"
+#include "racing/model/CarStatsData.h"
+#include "racing/model/RaceSceneData.h"
 #include "server/testing/InProcessServer.h"
 #include "shell/LocalizationExtensions.h"
 #include "shell/MenuState.h"
@@ -218,6 +221,25 @@ TEST_F(GarageWindows, NextAndPreviousStepThroughTheCarsWhileThePreviewAllows) {
     ASSERT_TRUE(loop.StepUntil([] { return Halcyra::Core::Get<DataCar>()->IsAllowToChoose.Value(); }, 10));
     Settle();
     EXPECT_EQ(Text("GarageWindow/AdditionalInfo"), "1/3");
+}
+
+TEST_F(GarageWindows, TheStatsShowTheCarsOwnValuesWithTheirTuningBonuses) {
+    StartWith({CarId::Stellan});
+    const auto car = Halcyra::Core::Get<DataCar>()->Car.Value();
+    ASSERT_NE(car, nullptr);
+    Halcyra::Core::Get<Game::DataAccelerationBonus>()->Value = 1.5f;
+    Halcyra::Core::Get<Game::DataMaxSpeedBonus>()->Value = 20.0f;
+    Halcyra::Core::Get<Game::DataControllsBonus>()->Value = 0.25f;
+    GarageWindowsTesting::OpenGarageWindow(FirstOwned());
+    Settle();
+    const auto oneDigit = [](float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", value);
+        return std::string(text);
+    };
+    EXPECT_EQ(Text("Stats/AccelerationValue"), oneDigit(Halcyra::Core::Get<Game::DataAcceleration>()->Value + 1.5f));
+    EXPECT_EQ(Text("Stats/MaxSpeedValue"), oneDigit(Halcyra::Core::Get<Game::DataMaxSpeed>()->Value + 20.0f));
+    EXPECT_EQ(Text("Stats/ControllsValue"), oneDigit(Halcyra::Core::Get<Game::DataControlls>()->Value + 0.25f));
 }
 
 TEST_F(GarageWindows, ASaleThroughTheConfirmPopupRemovesTheCarOnTheServerAndPaysItsValue) {

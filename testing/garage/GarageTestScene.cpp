@@ -52,6 +52,7 @@
 #include "garage/model/DataCar.h"
 #include "garage/model/GarageData.h"
 #include "racing/model/CarStatsData.h"
+#include "racing/model/RaceSceneData.h"
 #include "shell/KeepAliveAcrossScenes.h"
 #include "shell/LoadingController.h"
 #include "shell/LoadingScreen.h"
@@ -107,8 +108,11 @@ GarageTestScene::GarageTestScene() {
             std::make_shared<std::vector<Tuning::DelayItemProcess>>();
     };
     Data[25] = Add<Game::DataMaxSpeed>();
+    Data[26] = Add<Game::DataMaxSpeedBonus>();
     Data[27] = Add<Game::DataAcceleration>();
+    Data[28] = Add<Game::DataAccelerationBonus>();
     Data[29] = Add<Game::DataControlls>();
+    Data[30] = Add<Game::DataControllsBonus>();
     Data[34] = Add<UI::DataUIManager>();
     // The menu's UI set-up and tuning data come from wrappers, the sprite library from a module.
     Data[101] = [](Halcyra::Core& core) {
