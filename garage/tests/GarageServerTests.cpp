@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +32,7 @@
 #include "garage/model/GarageSceneData.h"
 #include "garage/tests/GarageServerFixture.h"
 #include "garage/tests/GarageTestSupport.h"
+#include "garage/tests/RoutingTransport.h"
 #include "http_client/HTTPv2.h"
 #include "server/testing/InProcessServer.h"
 #include "shell/LocalStorage.h"
@@ -56,45 +55,6 @@ using Backend::HTTP::HTTPv2;
 using Career::CurrencyType;
 using Engine::Testing::FaultServer;
 namespace DM = Backend::DataModel;
-
-// Passes every transfer on; the garage's purchases (and only they) go through the fault server
-// when one is set. Keeps "VERB route" of what went out.
-class RoutingTransport final : public Engine::IWebTransport {
-public:
-    RoutingTransport(std::string base, std::shared_ptr<Engine::IWebTransport> inner)
-        : base_(std::move(base)), inner_(std::move(inner)) {}
-    uint64_t Start(Engine::WebTransfer transfer, Done done) override {
-        const std::string route =
-            transfer.Url.rfind(base_, 0) == 0 ? transfer.Url.substr(base_.size()) : transfer.Url;
-        routes_.push_back(std::string(Engine::WebVerbName(transfer.Verb)) + " " + route +
-                          (transfer.Upload ? " " + *transfer.Upload : std::string()));
-        const bool garagePurchase =
-            transfer.Upload && transfer.Upload->find("garage_id") != std::string::npos;
-        if (!faultBase.empty() && route == "api/purchase/" && garagePurchase)
-            transfer.Url = faultBase + route;
-        ++*inFlight_;
-        return inner_->Start(std::move(transfer),
-                             [inFlight = inFlight_, done = std::move(done)](Engine::WebResult r) {
-                                 --*inFlight;
-                                 done(std::move(r));
-                             });
-    }
-    void Cancel(uint64_t id) override { inner_->Cancel(id); }
-
-    int Count(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(routes_.begin(), routes_.end(),
-                                              [&](const std::string& r) { return r.rfind(prefix, 0) == 0; }));
-    }
-    int InFlight() const { return *inFlight_; }
-    // Where garage purchases go instead ("http://127.0.0.1:<port>/"); empty: to the backend.
-    std::string faultBase;
-
-private:
-    std::string base_;
-    std::shared_ptr<Engine::IWebTransport> inner_;
-    std::vector<std::string> routes_;
-    std::shared_ptr<std::atomic<int>> inFlight_ = std::make_shared<std::atomic<int>>(0);
-};
 
 class GarageServer : public GarageServerFixture {
 protected:
@@ -175,7 +135,7 @@ protected:
     int ServerSoftMoney() { return Await(Api::GetSoftMoneyAsync()); }
 
     std::shared_ptr<RoutingTransport> transport =
-        std::make_shared<RoutingTransport>(backend.BaseUrl(), Engine::DefaultWebTransport());
+        std::make_shared<RoutingTransport>(backend.BaseUrl(), Engine::DefaultWebTransport(), "garage_id");
     std::vector<GarageSpawnedEvent> spawned;
     std::vector<Career::NotEnoughMoneyEvent> shortOf;
     int reviews = 0;
@@ -275,17 +235,6 @@ TEST_F(GarageServer, TheFreeCarWithoutAPlaceIsPaidOutAndAsksForTheStorePage) {
 }
 
 // The purchase of garage 3 (120000) over garage 2 (40000) with 150000 soft money, through a fault.
-enum class Fault { ServerStopped, AnswerCut, Refusal };
-
-struct FaultCase {
-    const char* name;
-    Fault fault;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class GaragePurchaseFaults : public GarageServer, public ::testing::WithParamInterface<FaultCase> {
 protected:
     FaultServer faults;
@@ -300,14 +249,7 @@ TEST_P(GaragePurchaseFaults, LoseNothingAndChargeOnce) {
     const std::int32_t probe = Buy("car_id", static_cast<int>(CarId::RookR4));
     StartMenu();
 
-    std::string upstream = backend.BaseUrl();
-    upstream.pop_back();
-    faults.SetFallback(FaultServer::Reply::Forward(upstream));
-    // The stopped server is met directly; the other faults stand between the game and it.
-    if (c.fault != Fault::ServerStopped) transport->faultBase = faults.Url("/");
-    if (c.fault == Fault::AnswerCut) faults.Enqueue(FaultServer::Reply::Forward(upstream, true));
-    if (c.fault == Fault::Refusal)
-        faults.Enqueue(FaultServer::Reply::Answer(500, R"({"detail":"storage trouble"})"));
+    ArmPurchaseFault(c.fault, backend.BaseUrl(), faults, *transport);
 
     BuyGarage(3);
     if (c.fault == Fault::ServerStopped) {
