@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -839,6 +840,10 @@ int BackendServer::Start() {
     }
     if (impl_->listenSocket >= 0) ::listen(impl_->listenSocket, SOMAXCONN);
     impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
+    // The library's stop does nothing until its listening loop runs, so a stop right after this
+    // start would leave the loop running and its join waiting for ever.
+    for (int waited = 0; waited < 5000 && !impl_->http.is_running(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Engine::Log::Info(fmt::format("[Server] listening on http://{}:{}/ with the database {}", o.host,
                                   impl_->port, impl_->db.Path()));
     return impl_->port;

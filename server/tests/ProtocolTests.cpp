@@ -239,6 +239,13 @@ TEST_F(Protocol, AReplayedPurchaseIsAppliedOnceAndAnsweredAlike) {
               400);
 }
 
+TEST_F(Protocol, AStopRightAfterAStartEndsTheServer) {
+    // A stop before the listening loop ran used to leave it running and the stop waiting for ever
+    // (the test's time-out then fails it).
+    for (int i = 0; i < 20; ++i) Restart();
+    EXPECT_EQ(Get("/api/data/", Register("a@example.org")).status, 200);
+}
+
 TEST_F(Protocol, AReplayIsRememberedAcrossARestartForADay) {
     Engine::Clock::SetUtcNow(Engine::DateTime(2026, 3, 1, 8, 0, 0, Engine::DateTimeKind::Utc));
     const auto token = Register("a@example.org");
