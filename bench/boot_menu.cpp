@@ -22,7 +22,6 @@
 #include <thread>
 
 #include "bench/BenchRatio.h"
-#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/PlayerLoop.h"
@@ -32,8 +31,8 @@
 #include "engine/ui/UITextView.h"
 #include "framework/core/Starter.h"
 #include "game/Boot.h"
+#include "game/LocalRunSettings.h"
 #include "game/scenes/MenuScene.h"
-#include "http_client/HTTPv2.h"
 #include "server/testing/InProcessServer.h"
 #include "shell/ScenesId.h"
 #include "testing/EngineContext.h"
@@ -63,21 +62,7 @@ int emptyFrames = 0;
 bool failed = false;
 
 // Every setting the game reads, as scripts/run passes them; a reset forgets them.
-void Configure() {
-    const std::string base = world->backend.BaseUrl();
-    Engine::Application::SetSetting(Boltwick::Backend::HTTP::HTTPv2::UrlSetting, base);
-    Engine::Application::SetSetting("time_service_url", base + "time/");
-    Engine::Application::SetSetting("push_token_route", "api/push_token/");
-    Engine::Application::SetSetting("generated_mail_domain", "players.boltwick.invalid");
-    Engine::Application::SetSetting("website_url", base);
-    Engine::Application::SetSetting("vehicle_controls_canvas", "[VehicleControlsUI]");
-    Engine::Application::SetSetting("store_page_url", base + "store/");
-    Engine::Application::SetSetting("music_credits_url", base + "music-credits.html");
-    Engine::Application::SetSetting("ads_banner_unit", "banner");
-    Engine::Application::SetSetting("ads_interstitial_unit", "interstitial");
-    Engine::Application::SetSetting("ads_rewarded_unit", "rewarded");
-    Engine::Application::SetDeviceLanguage(Engine::SystemLanguage::English);
-}
+void Configure() { Boltwick::Game::ApplyLocalRunSettings(world->backend.BaseUrl()); }
 
 // A restart of the game on the same folders, untimed.
 void Restart() {

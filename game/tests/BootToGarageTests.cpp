@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UITextView.h"
 #include "game/Boot.h"
+#include "game/LocalRunSettings.h"
 #include "game/scenes/MenuScene.h"
 #include "http_client/HTTPv2.h"
 #include "server/testing/InProcessServer.h"
@@ -109,21 +110,7 @@ protected:
     void TearDown() override { Engine::Testing::ResetEngine(); }
 
     // Every setting the game reads, as scripts/run passes them; a restart forgets them.
-    void Configure() const {
-        const std::string base = proxy.Url("/");
-        Engine::Application::SetSetting(HTTPv2::UrlSetting, base);
-        Engine::Application::SetSetting("time_service_url", base + "time/");
-        Engine::Application::SetSetting("push_token_route", "api/push_token/");
-        Engine::Application::SetSetting("generated_mail_domain", "players.boltwick.invalid");
-        Engine::Application::SetSetting("website_url", base);
-        Engine::Application::SetSetting("vehicle_controls_canvas", "[VehicleControlsUI]");
-        Engine::Application::SetSetting("store_page_url", base + "store/");
-        Engine::Application::SetSetting("music_credits_url", base + "music-credits.html");
-        Engine::Application::SetSetting("ads_banner_unit", "banner");
-        Engine::Application::SetSetting("ads_interstitial_unit", "interstitial");
-        Engine::Application::SetSetting("ads_rewarded_unit", "rewarded");
-        Engine::Application::SetDeviceLanguage(Engine::SystemLanguage::English);
-    }
+    void Configure() const { Boltwick::Game::ApplyLocalRunSettings(proxy.Url("/")); }
 
     void Boot() {
         Configure();
