@@ -54,4 +54,12 @@ inline void PrintRatio(const Times& times, const std::string& ours, const std::s
     std::printf("%-48s ratio %6.2f  (target <= %.2f: %s)\n", what, r, target, r <= target ? "met" : "MISSED");
 }
 
+// "what: ours / reference = r", for a figure that has no target of its own (a floor, a context).
+inline void PrintRatio(const Times& times, const std::string& ours, const std::string& reference, const char* what) {
+    auto a = times.find(ours);
+    auto b = times.find(reference);
+    if (a == times.end() || b == times.end() || b->second <= 0) return;
+    std::printf("%-48s ratio %6.2f  (for comparison)\n", what, a->second / b->second);
+}
+
 }  // namespace BenchRatio

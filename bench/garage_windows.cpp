@@ -216,9 +216,18 @@ void BM_OpenWindow(benchmark::State& state) {
     Engine::Ref<Engine::RectTransform> rect(Engine::EnsureRectTransform(window));
     Open(opening.id, rect);
     const int widgets = PropertyWidgetsOf(opening.id, opening.name);
+    int opened = 0;
     for (auto _ : state) {
         Open(opening.id, rect);
         benchmark::ClobberMemory();
+        // Frames pass between openings in the game: what the openings left for the end of a frame
+        // (cancelled tweens, routines) is swept now and then, outside the timing, so the time of
+        // an opening does not grow with the number of iterations.
+        if (++opened % 64 == 0) {
+            state.PauseTiming();
+            Engine::PlayerLoop::Step(1.0f / 60.0f);
+            state.ResumeTiming();
+        }
     }
     state.counters["property_widgets"] = widgets;
 }

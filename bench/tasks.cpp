@@ -1,13 +1,18 @@
 // Resuming awaits against plain std::function calls, in the same run.
 // Targets: a resumed await costs at most 3x a std::function call, both for a task completed on
 // the main thread (its awaiter resumes inside the completing call) and for a frame wait.
+// For comparison, the same handoff as the task awaits with a bare coroutine type that keeps
+// nothing but a counted result and its awaiter's handle (no threads, no failures, no routines,
+// no reset): how much of the figure is the compiler's coroutine and the frames' memory.
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatio.h"
 
+#include <coroutine>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/PlayerLoop.h"
@@ -66,6 +71,81 @@ void BM_ResumeTaskAwaits(benchmark::State& state) {
 }
 BENCHMARK(BM_ResumeTaskAwaits);
 
+// The bare handoff: a result slot shared by count, its awaiter's handle, nothing else.
+namespace bare {
+
+struct Slot {
+    int refs = 1;
+    bool done = false;
+    int value = 0;
+    std::coroutine_handle<> awaiter;
+};
+void Release(Slot* s) {
+    if (--s->refs == 0) delete s;
+}
+struct Task {
+    struct promise_type {
+        Task get_return_object() { return {}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_never final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+};
+struct Source {
+    Slot* slot = new Slot;
+    Source() = default;
+    Source(const Source&) = delete;
+    Source& operator=(Source&& other) noexcept {
+        std::swap(slot, other.slot);
+        return *this;
+    }
+    ~Source() { Release(slot); }
+    struct Awaiter {
+        Slot* slot;
+        bool await_ready() const { return slot->done; }
+        void await_suspend(std::coroutine_handle<> h) { slot->awaiter = h; }
+        int await_resume() const { return slot->value; }
+        ~Awaiter() { Release(slot); }
+    };
+    Awaiter operator co_await() const {
+        ++slot->refs;
+        return {slot};
+    }
+    void SetResult(int v) {
+        slot->value = v;
+        slot->done = true;
+        if (auto h = std::exchange(slot->awaiter, {})) h.resume();
+    }
+};
+Task AwaitEach(std::vector<Source>& sources, size_t i, int64_t& sum, const bool& stop) {
+    while (!stop) sum += co_await sources[i];
+}
+
+}  // namespace bare
+
+void BM_BareCoroutineHandoff(benchmark::State& state) {
+    int64_t sum = 0;
+    bool stop = false;
+    std::vector<bare::Source> sources(kAwaits), completing(kAwaits);
+    for (size_t i = 0; i < sources.size(); ++i) bare::AwaitEach(sources, i, sum, stop);
+    int value = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        completing.swap(sources);
+        for (auto& s : sources) s = bare::Source();
+        state.ResumeTiming();
+        for (auto& s : completing) s.SetResult(value);
+        ++value;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kAwaits);
+    // Each waiter runs to its end, so its frame and its slot are freed.
+    stop = true;
+    for (auto& s : sources) s.SetResult(0);
+}
+BENCHMARK(BM_BareCoroutineHandoff);
+
 void BM_StdFunctionCalls(benchmark::State& state) {
     int64_t counter = 0;
     std::vector<std::function<void()>> calls;
@@ -90,5 +170,7 @@ int main(int argc, char** argv) {
                            "task await resume / std::function call");
     BenchRatio::PrintRatio(times, "BM_ResumeAwaitsInOneFrame", "BM_StdFunctionCalls", 3.0,
                            "next-frame await resume / std::function call");
+    BenchRatio::PrintRatio(times, "BM_BareCoroutineHandoff", "BM_StdFunctionCalls",
+                           "bare coroutine handoff / std::function call");
     return 0;
 }

@@ -99,6 +99,8 @@ void EquipmentWindow::Setup(std::shared_ptr<EquipmentWindowSettings> newSettings
     Clear();
 
     Engine::Transform* parent = garagesContent.Get() != nullptr ? garagesContent.Get() : transform();
+    // One look-up for every card's button.
+    const std::string buy = Localization::LocalizationExtensions::Localize("buy"_loc);
     for (int g = 0; g < newSettings->Groups.Count(); ++g) {
         const auto group = newSettings->Groups.PairAt(g).second;
         auto current = GarageEquipmentExtensions::GetCurrentEquipment(&group);
@@ -111,7 +113,7 @@ void EquipmentWindow::Setup(std::shared_ptr<EquipmentWindowSettings> newSettings
         if (offer == nullptr && !group.empty()) offer = current != nullptr ? group.front() : group.back();
 
         EquipmentWidgetSettings model;
-        model.ButtonText = Localization::LocalizationExtensions::Localize("buy"_loc) + " \n " +
+        model.ButtonText = buy + " \n " +
                            (offer != nullptr ? std::to_string(offer->Price()) : std::string()) + " <sprite index=0>";
         const auto& shown = offer != nullptr ? offer : current;
         model.Equipment = shown;

@@ -1,6 +1,8 @@
 // The card rows of GarageEquipmentExtensions: they need the game's string table, which the garage
 // model cannot reach.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/base/Format.h"
 #include "garage/model/GarageEquipmentExtensions.h"
@@ -13,8 +15,10 @@ namespace {
 using namespace Localization::Literals;
 using Localization::LocalizationExtensions;
 
-::UI::CustomPropertySettings Row(float bonus, const std::string& key) {
-    return {std::string(), Engine::FloatToText(bonus) + "% " + LocalizationExtensions::Localize(key)};
+// One row per key, all showing the same bonus: the number is written once.
+void AddRows(std::vector<::UI::CustomPropertySettings>& rows, float bonus, std::initializer_list<std::string> keys) {
+    const std::string value = Engine::FloatToText(bonus) + "% ";
+    for (const auto& key : keys) rows.push_back({std::string(), value + LocalizationExtensions::Localize(key)});
 }
 
 }  // namespace
@@ -23,16 +27,12 @@ std::vector<::UI::CustomPropertySettings> GarageEquipmentExtensions::GetInfoProp
     const IGarageEquipment* equipment) {
     std::vector<::UI::CustomPropertySettings> rows;
     if (equipment == nullptr) return rows;
-    if (const float bonus = equipment->EngineTransmissionTuningSpeedBonus(); bonus > 0) {
-        rows.push_back(Row(bonus, "engine_tuning_speed_bonus"_loc));
-        rows.push_back(Row(bonus, "transmission_tuning_speed_bonus"_loc));
-    }
-    if (const float bonus = equipment->SuspensionBreaksTuningSpeedBonus(); bonus > 0) {
-        rows.push_back(Row(bonus, "suspension_tuning_speed_bonus"_loc));
-        rows.push_back(Row(bonus, "brakes_tuning_speed_bonus"_loc));
-    }
+    if (const float bonus = equipment->EngineTransmissionTuningSpeedBonus(); bonus > 0)
+        AddRows(rows, bonus, {"engine_tuning_speed_bonus"_loc, "transmission_tuning_speed_bonus"_loc});
+    if (const float bonus = equipment->SuspensionBreaksTuningSpeedBonus(); bonus > 0)
+        AddRows(rows, bonus, {"suspension_tuning_speed_bonus"_loc, "brakes_tuning_speed_bonus"_loc});
     if (const float bonus = equipment->SubscribersPerRaceBonus(); bonus > 0)
-        rows.push_back(Row(bonus, "subscribers_gain_bonus"_loc));
+        AddRows(rows, bonus, {"subscribers_gain_bonus"_loc});
     return rows;
 }
 

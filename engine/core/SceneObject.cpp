@@ -108,8 +108,11 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     ActivationChanges changes;
+    // Whole panels switch at once: start with room for a few dozen components.
+    (active ? changes.on : changes.off).reserve(64);
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
     RefreshActiveInHierarchy(parentActive, changes.on, changes.off);
+    changes.deactivated.reserve(changes.off.size());
     for (auto* c : changes.off)
         if (c == c->gameObject()->transform_) changes.deactivated.push_back(c->gameObject());
     Raise(changes);
@@ -150,6 +153,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         newScene->roots_.push_back(self);
     siblingKey_ = World::NextSiblingKey();
     if (newScene != scene_) SetSceneRecursive(newScene);
+    transform_->ParentChanged();
 
     if (keepWorld) {
         transform_->SetPosition(worldPos);

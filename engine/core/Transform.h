@@ -118,9 +118,13 @@ public:
 protected:
     // Lets subclasses (rect transforms) know the pose changed.
     virtual void Changed() {}
+    // Lets subclasses know the object now hangs under another parent (SetParent calls it before a
+    // kept world pose is written back), whether or not the local values stay.
+    virtual void ParentChanged() {}
 
 private:
     friend class Detail::TransformWatch;
+    friend class SceneObject;
     void Mark() {
         ++version_;
         if (watch_ && watchSlot_ < 0) Enlist();

@@ -306,12 +306,14 @@ void World::ApplyActivation(const std::vector<Component*>& on, const std::vector
     ENGINE_ASSERT_MAIN_THREAD("World::ApplyActivation");
     if (!off.empty()) {
         std::vector<std::shared_ptr<Object>> keep;
+        keep.reserve(off.size());
         for (Component* c : off) keep.push_back(c->shared_from_this());
         for (Component* c : off) Disable(c);
     }
     if (on.empty()) return;
     std::vector<Component*> wake;
     std::vector<std::shared_ptr<Object>> keep;
+    keep.reserve(on.size());
     for (Component* c : on) keep.push_back(c->shared_from_this());
     for (Component* c : on) {
         if (!c->awoken_)

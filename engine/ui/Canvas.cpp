@@ -31,6 +31,10 @@ bool Near(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude() < 1e-8f; }
 
 Canvas::Canvas() = default;
 
+Canvas::LifeMark::LifeMark() { Detail::ResyncAllRects(); }
+Canvas::LifeMark::LifeMark(const LifeMark&) { Detail::ResyncAllRects(); }
+Canvas::LifeMark::~LifeMark() { Detail::ResyncAllRects(); }
+
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode_ = mode;
     DriveRootRect();
@@ -80,7 +84,7 @@ Camera* Canvas::EventCamera() const {
 }
 
 RectTransform* Canvas::GetRectTransform() const {
-    return gameObject() ? dynamic_cast<RectTransform*>(gameObject()->transform()) : nullptr;
+    return gameObject() ? Detail::AsRectTransform(gameObject()->transform()) : nullptr;
 }
 
 bool Canvas::ScreenPointToLocalPoint(const RectTransform* rect, Vector2 screen, Vector2& local) const {
@@ -92,12 +96,31 @@ Vector2 Canvas::LocalPointToScreenPoint(const RectTransform* rect, Vector2 local
 }
 
 void Canvas::DriveRootRect() {
-    if (driving_ || renderMode_ == RenderMode::WorldSpace || !IsRootCanvas()) return;
+    if (driving_ || renderMode_ == RenderMode::WorldSpace) return;
+    const int width = Application::ScreenWidth();
+    const int height = Application::ScreenHeight();
+    Camera* cam = renderMode_ == RenderMode::ScreenSpaceCamera ? worldCamera_.Get() : nullptr;
+    const bool followsCamera = cam && cam->transform();
+    // Every rect's refresh under the canvas comes here: a scene root whose pose nobody wrote since
+    // it last took this screen size is where it belongs.
+    if (!followsCamera && width == drivenWidth_ && height == drivenHeight_) {
+        auto* o = gameObject();
+        Transform* t = o && !o->Parent() ? o->transform() : nullptr;
+        // Instance ids are never reused: the same id is the rect driven last time.
+        if (t && t->GetInstanceID() == drivenRect_ && t->Version() == drivenVersion_) {
+            auto* rt = static_cast<RectTransform*>(t);
+            if (rt->AnchorMin() == Vector2::Zero() && rt->AnchorMax() == Vector2::Zero() &&
+                rt->Pivot() == Vector2{0.5f, 0.5f} &&
+                rt->SizeDelta() == Vector2{static_cast<float>(width), static_cast<float>(height)})
+                return;
+        }
+    }
+    if (!IsRootCanvas()) return;
     RectTransform* rt = GetRectTransform();
     if (!rt) return;
     driving_ = true;
-    float w = static_cast<float>(Application::ScreenWidth());
-    float h = static_cast<float>(Application::ScreenHeight());
+    float w = static_cast<float>(width);
+    float h = static_cast<float>(height);
     rt->SetAnchorMin(Vector2::Zero());
     rt->SetAnchorMax(Vector2::Zero());
     rt->SetPivot({0.5f, 0.5f});
@@ -105,8 +128,7 @@ void Canvas::DriveRootRect() {
     Vector3 pos{w * 0.5f, h * 0.5f, 0.0f};
     Quaternion rot = Quaternion::Identity();
     float scale = 1.0f;
-    Camera* cam = worldCamera_.Get();
-    if (renderMode_ == RenderMode::ScreenSpaceCamera && cam && cam->transform()) {
+    if (followsCamera) {
         // The plane at that distance whose height fills the camera's view, one unit per pixel.
         Transform* ct = cam->transform();
         pos = ct->Position() + ct->Forward() * planeDistance_;
@@ -117,6 +139,10 @@ void Canvas::DriveRootRect() {
     if (!Near(rt->LocalScale(), {scale, scale, scale})) rt->SetLocalScale({scale, scale, scale});
     if (Quaternion::Dot(rt->Rotation(), rot) < 0.999999f) rt->SetRotation(rot);
     if (!Near(rt->Position(), pos)) rt->SetPosition(pos);
+    drivenRect_ = rt->GetInstanceID();
+    drivenVersion_ = rt->Version();
+    drivenWidth_ = width;
+    drivenHeight_ = height;
     driving_ = false;
 }
 
@@ -127,6 +153,11 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { Forget(this); }
 void Canvas::OnDestroy() { Forget(this); }
+
+void Canvas::RequestDestroy() {
+    Component::RequestDestroy();
+    Detail::ResyncAllRects();
+}
 
 std::vector<Canvas*> Canvas::AllEnabled() {
     std::vector<Canvas*> out;

@@ -4,6 +4,7 @@
 //    screen-space canvas covers the screen (its rectangle is driven by the screen size)
 //  - GraphicRaycaster: lets pointer events hit the graphics of its canvas (enabled flag)
 //  - CanvasGroup: alpha, interactable and blocks-raycasts for a subtree, combined down the tree
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Camera.h"
@@ -18,7 +19,7 @@ class SceneObject;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     Canvas();
     Canvas(const Canvas&) = default;
@@ -72,6 +73,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void RequestDestroy() override;
 
 private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
@@ -82,6 +84,18 @@ private:
     bool markedForRebuild_ = false;
     int rebuildRequests_ = 0;
     bool driving_ = false;
+    // What the last drive left the rect at, so a drive that would write nothing is skipped.
+    int32_t drivenRect_ = 0;
+    uint32_t drivenVersion_ = 0;
+    int drivenWidth_ = -1;
+    int drivenHeight_ = -1;
+    // A canvas made, copied or destroyed changes which rect of a chain follows the screen.
+    struct LifeMark {
+        LifeMark();
+        LifeMark(const LifeMark&);
+        LifeMark& operator=(const LifeMark&) = default;
+        ~LifeMark();
+    } lifeMark_;
 };
 
 // Lets pointer events reach the graphics of the canvas it sits on (and of nested canvases that

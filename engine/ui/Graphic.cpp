@@ -64,6 +64,7 @@ void Text::SetText(std::string text) {
     if (text == text_) return;
     Vector2 before = PreferredSize();
     text_ = std::move(text);
+    measured_ = false;
     SetLayoutDirtyFrom(before);
 }
 
@@ -80,6 +81,7 @@ void Text::SetLayoutDirtyFrom(Vector2 before) {
 void Text::SetSupportRichText(bool value) {
     if (value == richText_) return;
     richText_ = value;
+    measured_ = false;
     // Tags are measured or not.
     SetLayoutDirty();
 }
@@ -119,24 +121,33 @@ namespace {
 bool IsLead(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 }  // namespace
 
-int Text::WidestLineLength() const {
-    std::string s = richText_ ? StripTags(text_) : text_;
-    int widest = 0, current = 0;
+void Text::Measure() const {
+    if (measured_) return;
+    const std::string stripped = richText_ ? StripTags(text_) : std::string();
+    const std::string& s = richText_ ? stripped : text_;
+    int widest = 0, current = 0, breaks = 0;
     for (char c : s) {
         if (c == '\n') {
             widest = std::max(widest, current);
             current = 0;
+            ++breaks;
         } else if (IsLead(c)) {
             ++current;
         }
     }
-    return std::max(widest, current);
+    widestLine_ = std::max(widest, current);
+    lineCount_ = text_.empty() ? 0 : 1 + breaks;
+    measured_ = true;
+}
+
+int Text::WidestLineLength() const {
+    Measure();
+    return widestLine_;
 }
 
 int Text::LineCount() const {
-    if (text_.empty()) return 0;
-    std::string s = richText_ ? StripTags(text_) : text_;
-    return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+    Measure();
+    return lineCount_;
 }
 
 float Text::PreferredWidth() const {

@@ -120,11 +120,16 @@ private:
     // A new text or font asks the layout again on the axes where the preferred size moved.
     void SetLayoutDirtyFrom(Vector2 before);
     Vector2 PreferredSize() const;
+    // Measures the text once per text and rich-text setting; layouts ask for it often.
+    void Measure() const;
 
     std::string text_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool richText_ = true;
+    mutable bool measured_ = false;
+    mutable int widestLine_ = 0;
+    mutable int lineCount_ = 0;
 };
 
 }  // namespace Engine

@@ -189,7 +189,7 @@ void MarkParentGroup(RectTransform* rect) {
 // Destroy is called and again when it goes).
 void ObjectLeft(SceneObject* o) {
     if (!o || !o->Parent()) return;
-    if (auto* parent = dynamic_cast<RectTransform*>(o->Parent()->transform())) {
+    if (auto* parent = Detail::AsRectTransform(o->Parent()->transform())) {
         if (auto* g = GroupOf(parent)) {
             if (o->PendingDestroy() && !g->ChildLeaving(o)) return;
             g->ChildrenMayHaveChanged();
@@ -286,7 +286,7 @@ void QueueAll(RectTransform* rt) {
     auto* o = rt->gameObject();
     if (!o) return;
     for (auto& child : o->Children())
-        if (auto* c = dynamic_cast<RectTransform*>(child->transform())) {
+        if (auto* c = Detail::AsRectTransform(child->transform())) {
             Enqueue(c, rt);
             QueueAll(c);
         }
@@ -421,7 +421,7 @@ const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const {
     rectChildren_.clear();
     for (auto& child : children) {
         listChildren_.push_back(child.get());
-        auto* rt = dynamic_cast<RectTransform*>(child->transform());
+        auto* rt = Detail::AsRectTransform(child->transform());
         if (rt && TakesPart(rt)) rectChildren_.push_back(rt);
     }
     return rectChildren_;

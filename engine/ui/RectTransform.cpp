@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Camera.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 
@@ -19,7 +20,25 @@ Vector2 AnchorReference(const Rect& parent, Vector2 aMin, Vector2 aMax, Vector2 
     return {parent.x + parent.width * fx, parent.y + parent.height * fy};
 }
 
+// Moves on whenever rects may have fallen behind their parents without being told; a fresh rect's
+// zero never matches it. It only ever grows, so contexts can share it (main thread only).
+uint64_t resyncEpoch = 1;
+
 }  // namespace
+
+namespace Detail {
+
+void ResyncAllRects() { ++resyncEpoch; }
+
+RectTransform* AsRectTransform(Transform* t) {
+    if (!t) return nullptr;
+    const void* key = World::TypeKeyOf(t);
+    if (key == ComponentTypeKey<RectTransform>()) return static_cast<RectTransform*>(t);
+    if (key == ComponentTypeKey<Transform>()) return nullptr;
+    return dynamic_cast<RectTransform*>(t);
+}
+
+}  // namespace Detail
 
 RectTransform::RectTransform(const RectTransform& other)
     : Transform(other),
@@ -30,6 +49,9 @@ RectTransform::RectTransform(const RectTransform& other)
       sizeDelta_(other.sizeDelta_),
       lastWritten_(other.lastWritten_) {}
 
+// Rects below may still have climbed through it.
+RectTransform::~RectTransform() { Detail::ResyncAllRects(); }
+
 RectTransform* RectTransform::ParentRect() const {
     auto* o = gameObject();
     if (!o || !o->Parent()) return nullptr;
@@ -37,7 +59,7 @@ RectTransform* RectTransform::ParentRect() const {
     if (!t) return nullptr;
     // Asked at every step up and down the hierarchy: cast once per parent transform.
     if (t->GetInstanceID() != parentKey_) {
-        parentRect_ = dynamic_cast<RectTransform*>(t);
+        parentRect_ = Detail::AsRectTransform(t);
         parentKey_ = t->GetInstanceID();
     }
     return parentRect_;
@@ -114,11 +136,22 @@ void RectTransform::Changed() {
 
 void RectTransform::Refresh() const {
     auto* self = const_cast<RectTransform*>(this);
+    auto* o = gameObject();
+    if (syncedEpoch_ == resyncEpoch && o && rectParent_ == o->Parent()) {
+        // Nothing above fell behind since the last climb; only the screen can have moved it.
+        if (Canvas* canvas = syncedCanvas_) {
+            // Its object is being destroyed: whatever canvas is left there drives the rect.
+            if (canvas->PendingDestroy())
+                canvas = canvas->gameObject() ? canvas->gameObject()->GetComponent<Canvas>() : nullptr;
+            if (canvas) canvas->DriveRootRect();
+        }
+        return;
+    }
+    const uint64_t epoch = resyncEpoch;
     RectTransform* parent = ParentRect();
     if (parent) parent->Refresh();
-    auto* o = gameObject();
-    if (o)
-        if (auto* canvas = o->GetComponent<Canvas>()) canvas->DriveRootRect();
+    Canvas* canvas = o ? o->GetComponent<Canvas>() : nullptr;
+    if (canvas) canvas->DriveRootRect();
     int32_t parentId = parent ? parent->GetInstanceID() : 0;
     Rect pr = parent ? parent->GetRect() : Rect{};
     bool moved = !rectValid_ || rectParent_ != (o ? o->Parent() : nullptr);
@@ -128,6 +161,11 @@ void RectTransform::Refresh() const {
         self->ApplyLocalPosition();
         if (!had || !(before == rect_)) self->PropagateToChildren();
     }
+    // The whole chain is in step unless something fell behind meanwhile.
+    if (o && resyncEpoch == epoch && (!parent || parent->syncedEpoch_ == epoch)) {
+        syncedEpoch_ = epoch;
+        syncedCanvas_ = parent && parent->syncedCanvas_ ? parent->syncedCanvas_ : canvas;
+    }
 }
 
 void RectTransform::PropagateToChildren() {
@@ -135,7 +173,7 @@ void RectTransform::PropagateToChildren() {
     if (!o) return;
     const int32_t id = GetInstanceID();
     for (auto& child : o->Children()) {
-        auto* rt = dynamic_cast<RectTransform*>(child->transform());
+        auto* rt = Detail::AsRectTransform(child->transform());
         if (!rt) continue;
         if (rt->rectValid_ && rt->rectParent_ == o && rt->syncedParentId_ == id &&
             rt->syncedParentRect_ == rect_)
@@ -153,7 +191,7 @@ void RectTransform::RefreshSubtree() {
     auto* o = gameObject();
     if (!o) return;
     for (auto& child : o->Children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->RefreshSubtree();
+        if (auto* rt = Detail::AsRectTransform(child->transform())) rt->RefreshSubtree();
 }
 
 void RectTransform::GeometryChanged() {
@@ -173,6 +211,8 @@ void RectTransform::OnEnable() {
     Refresh();
     Detail::LayoutRectArrived(this);
 }
+
+void RectTransform::ParentChanged() { Detail::ResyncAllRects(); }
 
 // Each setter tells the layout it was placed by hand, so its group puts it back where it
 // belongs at the next placement.
@@ -283,8 +323,10 @@ RectTransform* CreateUIObject(const std::string& name, Transform* parent) {
 
 RectTransform* EnsureRectTransform(SceneObject* obj) {
     if (!obj) return nullptr;
-    if (auto* rt = dynamic_cast<RectTransform*>(obj->transform())) return rt;
+    if (auto* rt = Detail::AsRectTransform(obj->transform())) return rt;
     auto* rt = obj->ReplaceTransform<RectTransform>();
+    // The rects below had a plain parent, so their chains ended there.
+    Detail::ResyncAllRects();
     rt->Refresh();
     // Rect children made under the plain transform now have a parent rectangle.
     rt->PropagateToChildren();

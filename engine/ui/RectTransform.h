@@ -18,6 +18,7 @@
 namespace Engine {
 
 class Camera;
+class Canvas;
 class RectTransform;
 class UIBehaviour;
 
@@ -52,6 +53,12 @@ struct RectLayout {
     std::vector<Ref<RectTransform>> pending;
 };
 
+// Engine-internal: something rects follow only at their next geometry read changed (a parent, a
+// canvas, a transform swapped): every rect climbs to its root again at its next Refresh.
+void ResyncAllRects();
+// Engine-internal: t as a rect transform, or null; casts only transforms added without their type.
+RectTransform* AsRectTransform(Transform* t);
+
 }  // namespace Detail
 
 class RectTransform : public Transform {
@@ -62,6 +69,7 @@ public:
     RectTransform() = default;
     // A copy keeps the anchored layout and re-derives its local position under its new parent.
     RectTransform(const RectTransform& other);
+    ~RectTransform() override;
 
     // Fractions of the parent's rectangle (0..1 usually); changing them keeps the anchored
     // position and size delta, so the rectangle moves or resizes.
@@ -117,6 +125,8 @@ protected:
     void Changed() override;
     // The object became active in hierarchy: it may have moved or changed while it was not.
     void OnEnable() override;
+    // Moved under another parent: its place is re-derived at the next geometry read.
+    void ParentChanged() override;
 
 private:
     friend class Canvas;
@@ -155,6 +165,12 @@ private:
     // ParentRect's answer for the parent transform with this instance id (ids are never reused).
     mutable int32_t parentKey_ = 0;
     mutable RectTransform* parentRect_ = nullptr;
+    // The resync epoch at which a Refresh last found this rect and every rect above it in step
+    // with their parents. Changes of a rect reach the rects below it at once, so while the epoch
+    // holds only the screen (through the chain's canvas) can have moved them.
+    mutable uint64_t syncedEpoch_ = 0;
+    // The canvas on the topmost rect of that chain carrying one, or null.
+    mutable Canvas* syncedCanvas_ = nullptr;
     mutable Detail::RectLayout layout_;
 };
 

@@ -17,7 +17,7 @@ RectTransform* UIBehaviour::GetRectTransform() const {
     if (!t) return nullptr;
     // The layout asks this for every child it places: cast once per transform.
     if (t->GetInstanceID() != rectKey_) {
-        rect_ = dynamic_cast<RectTransform*>(t);
+        rect_ = Detail::AsRectTransform(t);
         rectKey_ = t->GetInstanceID();
     }
     return rect_;

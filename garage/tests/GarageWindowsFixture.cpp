@@ -6,6 +6,7 @@
 
 #include "engine/render/AssetLoader.h"
 #include "engine/render/Assets.h"
+#include "framework/core/Core.h"
 #include "framework/events/EventsExtensions.h"
 #include "framework/factories/FactorySpawn.h"
 #include "framework/factories/FactorySpawnLoadable.h"
@@ -16,6 +17,7 @@
 #include "garage/ChooseGarageWindow.h"
 #include "garage/EquipmentWindow.h"
 #include "garage/CarDummyTemplates.h"
+#include "garage/model/GarageSceneData.h"
 #include "garage/model/GarageWindowSettings.h"
 #include "shell/TuningData.h"
 #include "tuning/model/DataCurrentCarTuningProcesses.h"
@@ -101,6 +103,46 @@ bool ClickGarageCard(int index, std::string* reason) {
 
 bool ClickEquipmentCard(int index, std::string* reason) {
     return ClickCard<Boltwick::Garage::EquipmentWindow>("EquipmentWindow", index, reason);
+}
+
+namespace {
+
+Boltwick::Garage::EquipmentWindow* EquipmentWindow() {
+    auto* object = Engine::PointerInput::FindByPath("UICanvas/Windows/EquipmentWindow");
+    return object != nullptr ? object->GetComponent<Boltwick::Garage::EquipmentWindow>() : nullptr;
+}
+
+}  // namespace
+
+int EquipmentCardCount() {
+    auto* window = EquipmentWindow();
+    return window != nullptr ? static_cast<int>(window->Widgets().size()) : -1;
+}
+
+bool TakeFirstEquipmentCard(CardFate fate) {
+    auto* window = EquipmentWindow();
+    auto* card = window != nullptr && !window->Widgets().empty() ? window->Widgets().front().Get() : nullptr;
+    if (card == nullptr) return false;
+    if (fate == CardFate::BackToPool) card->ReturnToPool();
+    if (fate == CardFate::Destroyed) Engine::Object::Destroy(card->gameObject());
+    return true;
+}
+
+void HideAllWindows() { EventsExtensions::SendGlobalEvent(nullptr, Boltwick::UI::HideAllWindowsEvent{}); }
+
+void OpenEquipmentWindow() {
+    auto settings = std::make_shared<Boltwick::Garage::EquipmentWindowSettings>();
+    settings->Title = "equipment";
+    settings->Groups = Halcyra::Core::Get<Boltwick::Garage::DataGarageEquipment>()->Groups;
+    settings->BackAction = [] {};
+    HideAllWindows();
+    EventsExtensions::SendGlobalEvent(
+        nullptr, Boltwick::UI::ShowWindowEvent{UI::ScreenId(UI::UIIDs::EquipmentWindow), std::move(settings)});
+}
+
+bool EquipmentWindowActive() {
+    auto* window = EquipmentWindow();
+    return window != nullptr && window->gameObject()->ActiveInHierarchy();
 }
 
 }  // namespace GarageWindowsTesting

@@ -24,4 +24,17 @@ void SetRunningTuning(bool running);
 bool ClickGarageCard(int index, std::string* reason);
 bool ClickEquipmentCard(int index, std::string* reason);
 
+// What can become of a card of the equipment window while the window is hidden.
+enum class CardFate { Kept, BackToPool, Destroyed };
+// The cards the equipment window holds; -1 without the window.
+int EquipmentCardCount();
+// Does that to the equipment window's first card; false without one.
+bool TakeFirstEquipmentCard(CardFate fate);
+// Whether the equipment window is active in hierarchy.
+bool EquipmentWindowActive();
+// Every window hidden, as the menu's screen controller does before it opens one.
+void HideAllWindows();
+// Opens the equipment window as the menu's screen controller does, over the player's equipment.
+void OpenEquipmentWindow();
+
 }  // namespace GarageWindowsTesting

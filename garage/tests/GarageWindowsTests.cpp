@@ -36,6 +36,7 @@
 #include "racing/model/RaceSceneData.h"
 #include "server/testing/InProcessServer.h"
 #include "shell/LocalizationExtensions.h"
+#include "shell/Localizator.h"
 #include "shell/MenuState.h"
 #include "shell/NotificationsEvents.h"
 #include "testing/LogCapture.h"
@@ -434,6 +435,60 @@ TEST_F(GarageWindows, AnEquipmentPurchaseIsRecordedOnceAndAShortBalanceOwnsAndSe
     }
     EXPECT_TRUE(keyed) << "the purchase is announced under the instance id cut to 16 bits";
     EXPECT_EQ(shortOfMoney, 1);
+}
+
+// A window shown again binds the cards it had; one taken away while it was hidden is replaced.
+TEST_F(GarageWindows, TheEquipmentWindowShownAgainShowsEveryCardWhateverBecameOfItsCardsMeanwhile) {
+    using GarageWindowsTesting::CardFate;
+    StartWith({});
+    const struct {
+        const char* what;
+        CardFate fate;
+    } cases[] = {
+        {"nothing happened to them", CardFate::Kept},
+        {"one went back to the pool", CardFate::BackToPool},
+        {"one was destroyed", CardFate::Destroyed},
+    };
+    const int kinds = Halcyra::Core::Get<DataGarageEquipment>()->Groups.Count();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GarageWindowsTesting::OpenEquipmentWindow();
+        Settle();
+        const auto labels = TextsOf("/Buy/BuyButton");
+        const auto names = TextsOf("/Name");
+        ASSERT_FALSE(labels.empty()) << Engine::UITextView::Describe();
+        ASSERT_EQ(GarageWindowsTesting::EquipmentCardCount(), kinds);
+
+        GarageWindowsTesting::HideAllWindows();
+        Settle();
+        ASSERT_FALSE(GarageWindowsTesting::EquipmentWindowActive());
+        ASSERT_TRUE(GarageWindowsTesting::TakeFirstEquipmentCard(c.fate));
+        loop.Frames(1);
+        GarageWindowsTesting::OpenEquipmentWindow();
+        Settle();
+        EXPECT_EQ(TextsOf("/Buy/BuyButton"), labels) << Engine::UITextView::Describe();
+        EXPECT_EQ(TextsOf("/Name"), names);
+        EXPECT_EQ(GarageWindowsTesting::EquipmentCardCount(), kinds);
+    }
+}
+
+// The card rows a window shown again writes follow the language chosen while it was hidden.
+TEST_F(GarageWindows, TheEquipmentRowsShownAgainAreInTheLanguageChosenMeanwhile) {
+    StartWith({});
+    const auto rowsIn = [&](Engine::SystemLanguage language) {
+        GarageWindowsTesting::HideAllWindows();
+        Settle();
+        Localization::Localizator::SetLanguage(language);
+        GarageWindowsTesting::OpenEquipmentWindow();
+        Settle();
+        return TextsOf("/Value");
+    };
+    const auto english = rowsIn(Engine::SystemLanguage::English);
+    ASSERT_FALSE(english.empty()) << Engine::UITextView::Describe();
+    const auto russian = rowsIn(Engine::SystemLanguage::Russian);
+    EXPECT_EQ(russian.size(), english.size());
+    EXPECT_NE(russian, english);
+    EXPECT_EQ(rowsIn(Engine::SystemLanguage::English), english);
 }
 
 TEST_F(GarageWindows, TheSwitchPanelFollowsTheMenuStateAndTheTeamButtonSendsNothingInEmployers) {

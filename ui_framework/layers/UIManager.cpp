@@ -4,9 +4,22 @@
 
 namespace Halcyra::UI {
 
+namespace {
+
+// Screens register with the manager's own two layers: those need no cast.
+template <class L>
+L* KnownLayer(const UIManager& manager, Engine::Component* c) {
+    if (c == nullptr) return nullptr;
+    if (WindowsLayer* w = manager.windowsLayer.Get(); w != nullptr && c == w) return w;
+    if (PanelsLayer* p = manager.panelsLayer.Get(); p != nullptr && c == p) return p;
+    return dynamic_cast<L*>(c);
+}
+
+}  // namespace
+
 ILayer<uint16_t>* UIManager::LayerOf(uint16_t id) const {
     for (auto& e : _screens)
-        if (e.first == id) return dynamic_cast<ILayer<uint16_t>*>(e.second.Get());
+        if (e.first == id) return KnownLayer<ILayer<uint16_t>>(*this, e.second.Get());
     return nullptr;
 }
 
@@ -26,7 +39,7 @@ void UIManager::HideAll(bool animate) {
     (void)animate;
     auto entries = _screens;
     for (auto& e : entries)
-        if (auto* layer = dynamic_cast<ILayer<>*>(e.second.Get())) layer->HideAll(true);
+        if (auto* layer = KnownLayer<ILayer<>>(*this, e.second.Get())) layer->HideAll(true);
 }
 
 void UIManager::Register(uint16_t id, IScreen<uint16_t>* screen) {

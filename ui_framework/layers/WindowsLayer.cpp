@@ -31,11 +31,15 @@ void WindowsLayer::RegisterProcess(uint16_t id, IWindow* window) {
         if (auto* popups = popupsLayer.Get()) popups->Register(window);
     Engine::Ref<Engine::Component> self(this);
     Handles& h = handles[Key(window)];
-    h.showFinished = window->OnShowFinished().Add([this, self](IScreen<uint16_t>* s) {
-        if (auto* w = dynamic_cast<IWindow*>(s); self && w) OnScreenEnterAnimationFinished(w);
+    // The window raises its own notifications with itself: no cast for that screen.
+    const auto asWindow = [window](IScreen<uint16_t>* s) {
+        return s == static_cast<IScreen<uint16_t>*>(window) ? window : dynamic_cast<IWindow*>(s);
+    };
+    h.showFinished = window->OnShowFinished().Add([this, self, asWindow](IScreen<uint16_t>* s) {
+        if (auto* w = asWindow(s); self && w) OnScreenEnterAnimationFinished(w);
     });
-    h.hideFinished = window->OnHideFinished().Add([this, self](IScreen<uint16_t>* s) {
-        if (auto* w = dynamic_cast<IWindow*>(s); self && w) OnScreenExitAnimationFinished(w);
+    h.hideFinished = window->OnHideFinished().Add([this, self, asWindow](IScreen<uint16_t>* s) {
+        if (auto* w = asWindow(s); self && w) OnScreenExitAnimationFinished(w);
     });
 }
 
@@ -51,7 +55,15 @@ void WindowsLayer::UnregisterProcess(uint16_t id, IWindow* window) {
 
 void WindowsLayer::Show(IWindow* window, std::shared_ptr<IScreenSettings> settings) {
     if (window == nullptr) return;
-    WindowEntry entry{Engine::Ref<IWindow>(window), std::dynamic_pointer_cast<IWindowSettings>(settings)};
+    // The registered handle when there is one: a new handle to an interface casts.
+    Engine::Ref<IWindow> handle;
+    for (const auto& e : screens)
+        if (e.second.Get() == window) {
+            handle = e.second;
+            break;
+        }
+    if (!handle) handle = Engine::Ref<IWindow>(window);
+    WindowEntry entry{std::move(handle), std::dynamic_pointer_cast<IWindowSettings>(settings)};
     if (ShouldEnqueue(window))
         _queue.push_back(std::move(entry));
     else

@@ -146,3 +146,110 @@ TEST_F(RectTransformTest, AnchoredPositionTweenMovesTheScreenPointAndStopsWithTh
     EXPECT_FALSE(TweenAnchoredPosition(nullptr, {0, 0}, 1.0f));
     EXPECT_EQ(log.Count(LogType::Error, "TweenAnchoredPosition"), 1);
 }
+
+namespace {
+
+// A root (a canvas, or a plain rect), a panel and another panel on it, a stretched middle rect in
+// the panel, a plain object in the middle, and a leaf under the middle and under the plain object.
+struct Chain {
+    RectTransform* root = nullptr;
+    Canvas* canvas = nullptr;
+    RectTransform* panel = nullptr;
+    RectTransform* other = nullptr;
+    RectTransform* middle = nullptr;
+    SceneObject* plain = nullptr;
+    RectTransform* leaf = nullptr;
+    RectTransform* plainLeaf = nullptr;
+};
+
+// A rect over the left half of its parent, 10 units in from each edge.
+RectTransform* MakeLeaf(Transform* parent, const std::string& name) {
+    RectTransform* rt = CreateUIObject(name, parent);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0.5f, 1});
+    rt->SetSizeDelta({-20, -20});
+    rt->SetAnchoredPosition({0, 0});
+    return rt;
+}
+
+Chain MakeChain(bool withCanvas) {
+    Chain c;
+    if (withCanvas) {
+        c.canvas = MakeCanvas("Root");
+        c.root = c.canvas->GetRectTransform();
+    } else {
+        c.root = CreateUIObject("Root");
+        c.root->SetSizeDelta({500, 400});
+    }
+    c.panel = MakeRect(c.root, "Panel", {100, 50}, {400, 300});
+    c.other = MakeRect(c.root, "Other", {-300, -200}, {200, 100});
+    c.middle = MakeFull(c.panel, "Middle");
+    c.plain = SceneObject::Create("Plain", c.middle).Get();
+    c.leaf = MakeLeaf(c.middle, "Leaf");
+    c.plainLeaf = MakeLeaf(c.plain->transform(), "PlainLeaf");
+    return c;
+}
+
+}  // namespace
+
+// A rect read again skips the climb to its root while nothing above it fell behind. Each row reads
+// a leaf, changes something the rects only follow at their next read, reads the leaf again, and
+// compares it with a leaf made afresh in the same place (which climbs all the way).
+TEST_F(RectTransformTest, ARectReadAgainFollowsWhatChangedAboveItSinceItsLastRead) {
+    struct Case {
+        const char* what;
+        bool withCanvas;
+        bool underPlain;
+        bool moves;  // the leaf's place changes
+        void (*change)(Chain&);
+    };
+    const Case cases[] = {
+        {"the panel moved to another parent keeping its local values", true, false, true,
+         [](Chain& c) { c.panel->SetParent(c.other, false); }},
+        {"the middle moved to another parent keeping its local values", true, false, true,
+         [](Chain& c) { c.middle->SetParent(c.other, false); }},
+        {"the panel resized while the middle was inactive", true, false, true,
+         [](Chain& c) {
+             c.middle->gameObject()->SetActive(false);
+             c.panel->SetSizeDelta({600, 200});
+             c.middle->gameObject()->SetActive(true);
+         }},
+        {"the other panel moved and resized, then the middle went under it", true, false, true,
+         [](Chain& c) {
+             c.other->SetAnchoredPosition({250, -100});
+             c.other->SetSizeDelta({320, 260});
+             c.middle->SetParent(c.other, false);
+         }},
+        {"the screen changed size", true, false, true, [](Chain&) { Application::SetScreenSize(800, 600); }},
+        {"the plain object between became a rect", true, true, true,
+         [](Chain& c) {
+             RectTransform* rt = EnsureRectTransform(c.plain);
+             rt->SetSizeDelta({120, 80});
+         }},
+        {"a canvas came on the root while it was inactive", false, false, true,
+         [](Chain& c) {
+             c.root->gameObject()->SetActive(false);
+             c.root->gameObject()->AddComponent<Canvas>();
+         }},
+        {"the root's canvas was destroyed, then the screen changed size", true, false, false,
+         [](Chain& c) {
+             Object::Destroy(c.canvas);
+             Application::SetScreenSize(800, 600);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Application::SetScreenSize(1920, 1080);
+        Chain chain = MakeChain(c.withCanvas);
+        RectTransform* leaf = c.underPlain ? chain.plainLeaf : chain.leaf;
+        const auto before = leaf->WorldCorners();
+        c.change(chain);
+        const auto after = leaf->WorldCorners();
+        RectTransform* fresh = MakeLeaf(leaf->Parent(), "Fresh");
+        const auto expected = fresh->WorldCorners();
+        for (int i = 0; i < 4; ++i) ExpectNear(after[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]);
+        EXPECT_EQ(before != after, c.moves);
+        Object::Destroy(chain.root->gameObject());
+        loop.Step();
+    }
+}
