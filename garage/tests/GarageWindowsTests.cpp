@@ -437,7 +437,8 @@ TEST_F(GarageWindows, AnEquipmentPurchaseIsRecordedOnceAndAShortBalanceOwnsAndSe
     EXPECT_EQ(shortOfMoney, 1);
 }
 
-// A window shown again binds the cards it had; one taken away while it was hidden is replaced.
+// A window shown again shows every card again, whatever became of the cards it had while it was
+// hidden: kept, back in their pool, or destroyed.
 TEST_F(GarageWindows, TheEquipmentWindowShownAgainShowsEveryCardWhateverBecameOfItsCardsMeanwhile) {
     using GarageWindowsTesting::CardFate;
     StartWith({});
