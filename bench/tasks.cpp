@@ -122,7 +122,42 @@ Task AwaitEach(std::vector<Source>& sources, size_t i, int64_t& sum, const bool&
     while (!stop) sum += co_await sources[i];
 }
 
+// The bare frame wait: the frames waiting for the next pass, nothing else.
+struct Frames {
+    std::vector<std::coroutine_handle<>> waiting, passing;
+    void Pass() {
+        passing.swap(waiting);
+        for (auto h : passing) h.resume();
+        passing.clear();
+    }
+};
+struct NextPass {
+    Frames& frames;
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> h) { frames.waiting.push_back(h); }
+    void await_resume() const {}
+};
+Task EveryPass(Frames& frames, int64_t& counter, const bool& stop) {
+    while (!stop) {
+        co_await NextPass{frames};
+        ++counter;
+    }
+}
+
 }  // namespace bare
+
+void BM_BareFrameHandoff(benchmark::State& state) {
+    int64_t counter = 0;
+    bool stop = false;
+    bare::Frames frames;
+    for (int i = 0; i < kAwaits; ++i) bare::EveryPass(frames, counter, stop);
+    for (auto _ : state) frames.Pass();
+    benchmark::DoNotOptimize(counter);
+    state.SetItemsProcessed(state.iterations() * kAwaits);
+    stop = true;
+    frames.Pass();
+}
+BENCHMARK(BM_BareFrameHandoff);
 
 void BM_BareCoroutineHandoff(benchmark::State& state) {
     int64_t sum = 0;
@@ -172,5 +207,7 @@ int main(int argc, char** argv) {
                            "next-frame await resume / std::function call");
     BenchRatio::PrintRatio(times, "BM_BareCoroutineHandoff", "BM_StdFunctionCalls",
                            "bare coroutine handoff / std::function call");
+    BenchRatio::PrintRatio(times, "BM_BareFrameHandoff", "BM_StdFunctionCalls",
+                           "bare frame handoff / std::function call");
     return 0;
 }

@@ -21,17 +21,49 @@ std::uint64_t GetLittleEndian(std::string_view in, std::size_t at, int bytes) {
     throw StorageError(fmt::format("binary save: {}", why));
 }
 
+// The library's own tree builder, stopped at the first level past the limit.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Engine::Json::Value> {
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<Engine::Json::Value>;
+    explicit DepthLimitedBuilder(Engine::Json::Value& root) : Base(root, false) {}
+
+    bool start_object(std::size_t size) { return Enter() && Base::start_object(size); }
+    bool start_array(std::size_t size) { return Enter() && Base::start_array(size); }
+    bool end_object() {
+        --depth_;
+        return Base::end_object();
+    }
+    bool end_array() {
+        --depth_;
+        return Base::end_array();
+    }
+    bool TooDeep() const { return tooDeep_; }
+
+private:
+    bool Enter() {
+        if (++depth_ <= BinarySave::kMaxDepth) return true;
+        tooDeep_ = true;
+        return false;
+    }
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
+
 }  // namespace
 
 std::string BinarySave::EncodeValue(std::string_view typeName, const Engine::Json::Value& value) {
-    std::vector<std::uint8_t> payload = Engine::Json::Value::to_msgpack(value);
+    const std::vector<std::uint8_t> payload = Engine::Json::Value::to_msgpack(value);
+    return Frame(typeName, std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
+}
+
+std::string BinarySave::Frame(std::string_view typeName, std::string_view payload) {
     std::string out;
     out.reserve(kMagic.size() + 4 + typeName.size() + 8 + payload.size());
     out.append(kMagic);
     PutLittleEndian(out, typeName.size(), 4);
     out.append(typeName);
     PutLittleEndian(out, payload.size(), 8);
-    out.append(payload.begin(), payload.end());
+    out.append(payload);
     return out;
 }
 
@@ -52,8 +84,17 @@ Engine::Json::Value BinarySave::DecodeValue(std::string_view typeName, std::stri
     at += 8;
     if (payloadLength != bytes.size() - at) Refuse("the payload length does not match the file");
     const std::string_view payload = bytes.substr(at);
-    auto value = Engine::Json::Value::from_msgpack(payload.begin(), payload.end(), true, false);
-    if (value.is_discarded()) Refuse("the payload does not decode");
+    Engine::Json::Value value;
+    DepthLimitedBuilder builder(value);
+    bool decoded = false;
+    try {
+        decoded = Engine::Json::Value::sax_parse(payload.begin(), payload.end(), &builder,
+                                                 Engine::Json::Value::input_format_t::msgpack, true);
+    } catch (const nlohmann::json::exception& e) {
+        Refuse(fmt::format("the payload does not decode ({})", e.what()));
+    }
+    if (builder.TooDeep()) Refuse(fmt::format("the payload nests deeper than {} levels", BinarySave::kMaxDepth));
+    if (!decoded) Refuse("the payload does not decode");
     return value;
 }
 

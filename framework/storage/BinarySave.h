@@ -26,6 +26,9 @@ class BinarySave {
 public:
     static constexpr std::string_view kMagic = "HLCYSAV1";
     static constexpr std::uint32_t kMaxTypeName = 1024;
+    // Arrays and members nested deeper than this are refused: decoding nests a call per level, so
+    // a damaged file of a few hundred kilobytes of nesting would otherwise run out of stack.
+    static constexpr int kMaxDepth = 256;
 
     // The record's name in the header (the compiler's stable name of the type).
     template <class T>
@@ -57,6 +60,8 @@ public:
 
     // The layout around a JSON value; exposed for the tests of the layout itself.
     static std::string EncodeValue(std::string_view typeName, const Engine::Json::Value& value);
+    // The header around payload bytes of any kind, for the same tests.
+    static std::string Frame(std::string_view typeName, std::string_view payload);
     // Checks the header against typeName and decodes the payload; throws StorageError.
     static Engine::Json::Value DecodeValue(std::string_view typeName, std::string_view bytes);
 };

@@ -334,6 +334,11 @@ TEST_F(StorageTest, BinarySaveReadsBackWhatItWroteAndRefusesAnotherType) {
     EXPECT_FALSE(std::filesystem::exists(SavePath())) << "the other record is kept aside, not lost";
 }
 
+// One-element arrays, each holding the next, around a null.
+std::string Nested(const std::string& name, int depth) {
+    return BinarySave::Frame(name, std::string(static_cast<std::size_t>(depth), '\x91') + '\xC0');
+}
+
 TEST(BinarySave, RefusesAnythingButTheFieldsOfTheRecord) {
     const std::string name = BinarySave::TypeName<OtherRecord>();
     const std::string good = BinarySave::Encode(OtherRecord{7});
@@ -359,10 +364,16 @@ TEST(BinarySave, RefusesAnythingButTheFieldsOfTheRecord) {
         {BinarySave::EncodeValue(name, Engine::Json::Value::array()), "an array for the record"},
         {BinarySave::EncodeValue(BinarySave::TypeName<GarageSave>(), Engine::Json::ToValue(OtherRecord{7})),
          "the header of another type"},
+        // Deep enough to exhaust the stack if decoding followed it.
+        {Nested(name, 200000), "arrays nested 200,000 deep"},
     };
     EXPECT_EQ(BinarySave::Decode<OtherRecord>(good).Money, 7);
     for (const auto& row : rows)
         EXPECT_THROW((void)BinarySave::Decode<OtherRecord>(row.bytes), StorageError) << row.why;
+
+    // The nesting limit itself: the deepest allowed value decodes, one level more is refused.
+    EXPECT_NO_THROW((void)BinarySave::DecodeValue(name, Nested(name, BinarySave::kMaxDepth)));
+    EXPECT_THROW((void)BinarySave::DecodeValue(name, Nested(name, BinarySave::kMaxDepth + 1)), StorageError);
 }
 
 }  // namespace
