@@ -263,6 +263,7 @@ TEST_F(StorageTest, SaveFailingAtEachStepLeavesAWholeSaveBehind) {
 TEST_F(StorageTest, UnreadableSaveIsKeptAsideAndTheNextSaveStartsAfresh) {
     Engine::Clock::SetUtcNow(Engine::DateTime(2025, 3, 1, 10, 15, 0, Engine::DateTimeKind::Utc));
     const std::string aside = data.File("data.gd.20250301T101500Z.bad");
+    const std::string deep = "{\"Cars\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
     struct Row {
         const char* content;
         const char* keptAs;
@@ -271,6 +272,7 @@ TEST_F(StorageTest, UnreadableSaveIsKeptAsideAndTheNextSaveStartsAfresh) {
         {R"({"Money": "lots"})", "data.gd.20250301T101500Z-2.bad"},         // a member of the wrong type
         {R"([1, 2, 3])", "data.gd.20250301T101500Z-3.bad"},                 // not an object at all
         {"\x01\x02 binary junk", "data.gd.20250301T101500Z-4.bad"},         // not text
+        {deep.c_str(), "data.gd.20250301T101500Z-5.bad"},                   // nested 200,000 deep
     };
     for (const auto& row : rows) {
         WriteFile(SavePath(), row.content);
