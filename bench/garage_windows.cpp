@@ -4,7 +4,8 @@
 // (show, set-up, binding of its cards) and laid out, against spawning, binding and laying out as
 // many plain pooled property widgets through the same factory in the same scene. The garage
 // window spawns no property widget: its side spawns one per two texts it fills, a property
-// widget being a title and a value. Target: each opening at most 2x.
+// widget being a title and a value. Target: each opening at most 2x. For comparison, the same rows
+// spawned the way a window gets its cards: hidden while they are placed, shown afterwards.
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatio.h"
 
@@ -241,7 +242,10 @@ int CountFor(const Opening& opening) {
     return PropertyWidgetsOf(opening.id, opening.name);
 }
 
-void BM_PlainPropertyWidgets(benchmark::State& state) {
+// inWindowOrder: the column is hidden while its rows are spawned and shown afterwards, and hidden
+// again before the next round, as a window is when it is opened with its cards: the order's own
+// cost, for comparison.
+void PlainRows(benchmark::State& state, bool inWindowOrder) {
     const Opening& opening = kOpenings[state.range(0)];
     const int count = CountFor(opening);
     StartScene();
@@ -253,6 +257,7 @@ void BM_PlainPropertyWidgets(benchmark::State& state) {
     Engine::Ref<Engine::RectTransform> rect(content);
     std::vector<Engine::Ref<::UI::CustomPropertyWidget>> rows;
     const auto spawn = [&] {
+        if (inWindowOrder) content->gameObject()->SetActive(false);
         for (const auto& row : rows)
             if (auto* live = row.Get()) live->ReturnToPool();
         rows.clear();
@@ -263,6 +268,7 @@ void BM_PlainPropertyWidgets(benchmark::State& state) {
             row->Bind({"car_slots_count", std::to_string(i)});
             rows.emplace_back(row);
         }
+        if (inWindowOrder) content->gameObject()->SetActive(true);
         Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
     };
     spawn();
@@ -273,8 +279,12 @@ void BM_PlainPropertyWidgets(benchmark::State& state) {
     state.counters["property_widgets"] = count;
 }
 
+void BM_PlainPropertyWidgets(benchmark::State& state) { PlainRows(state, false); }
+void BM_PlainRowsInWindowOrder(benchmark::State& state) { PlainRows(state, true); }
+
 BENCHMARK(BM_OpenWindow)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainPropertyWidgets)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainRowsInWindowOrder)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -288,6 +298,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i)
         BenchRatio::PrintRatio(times, "BM_OpenWindow/" + std::to_string(i), "BM_PlainPropertyWidgets/" + std::to_string(i),
                                2.0, what[i]);
+    // The windows with cards, against the same rows hidden while spawned and shown afterwards.
+    const char* order[] = {"", "  choice window / plain rows in a window's order", "  equipment window / the same"};
+    const char* rowsOnly[] = {"", "  plain rows: in a window's order / plain", "  the same, equipment window's rows"};
+    for (int i = 1; i < 3; ++i) {
+        const std::string inOrder = "BM_PlainRowsInWindowOrder/" + std::to_string(i);
+        BenchRatio::PrintRatio(times, "BM_OpenWindow/" + std::to_string(i), inOrder, order[i]);
+        BenchRatio::PrintRatio(times, inOrder, "BM_PlainPropertyWidgets/" + std::to_string(i), rowsOnly[i]);
+    }
     BenchEngine::context.reset();
     return 0;
 }
