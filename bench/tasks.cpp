@@ -3,7 +3,8 @@
 // the main thread (its awaiter resumes inside the completing call) and for a frame wait.
 // For comparison, the same handoff as the task awaits with a bare coroutine type that keeps
 // nothing but a counted result and its awaiter's handle (no threads, no failures, no routines,
-// no reset): how much of the figure is the compiler's coroutine and the frames' memory.
+// no reset): how much of the figure is the compiler's coroutine and the frames' memory; and a bare
+// frame wait, the waiting frames' handles in a vector that one pass resumes.
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatio.h"
 
